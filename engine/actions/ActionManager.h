@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs every action of every node, once per frame, targets in the order their first action
+// arrived. Actions started during a step wait for the next step.
+class ActionManager {
+public:
+    ~ActionManager();
+
+    // Starts the action on the target at once (it captures its start values now).
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // retained; null once removed
+        bool paused = false;
+    };
+    Element* findElement(const Node* target) const;
+    void removeActionAt(Element& element, std::size_t index);
+    void sweep();
+
+    std::vector<Element*> elements_;
+    std::unordered_map<const Node*, Element*> byTarget_;
+    bool updating_ = false;
+};
+
+}  // namespace engine

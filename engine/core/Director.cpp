@@ -1,0 +1,207 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Transition.h"
+#include "engine/core/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+Director* g_director = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+bool Director::hasInstance() {
+    return g_director != nullptr;
+}
+
+void Director::destroyInstance() {
+    delete g_director;
+    g_director = nullptr;
+}
+
+Director::Director()
+    : view_(std::make_unique<View>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      textureCache_(std::make_unique<TextureCache>()),
+      renderer_(std::make_unique<NullRenderer>()) {}
+
+Director::~Director() {
+    // Scenes leave the stage while the director is still whole; then the pool lets go of
+    // whatever was created this frame.
+    view_->cancelAllTouches();
+    if (runningScene_) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+        runningScene_->cleanup();
+        runningScene_->release();
+        runningScene_ = nullptr;
+    }
+    for (Scene* scene : sceneStack_) {
+        scene->cleanup();
+        scene->release();
+    }
+    sceneStack_.clear();
+    AutoreleasePool::instance().drain();
+    textureCache_->removeAllTextures();
+    eventDispatcher_->removeAllEventListeners();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    // Node destructors that still run after this point must not recreate a director.
+    g_director = nullptr;
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+Size Director::getWinSize() const {
+    return view_->getDesignResolutionSize();
+}
+Size Director::getVisibleSize() const {
+    return view_->getVisibleSize();
+}
+Vec2 Director::getVisibleOrigin() const {
+    return view_->getVisibleOrigin();
+}
+
+Vec2 Director::convertToGL(const Vec2& viewPoint) const {
+    return {viewPoint.x, getWinSize().height - viewPoint.y};
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    return {glPoint.x, getWinSize().height - glPoint.y};
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || runningScene_ || !sceneStack_.empty()) return;
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (sceneStack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (scene == nextScene_) return;
+    sendCleanupToScene_ = true;
+    scene->retain();
+    sceneStack_.back()->release();
+    sceneStack_.back() = scene;
+    nextScene_ = scene;
+}
+
+void Director::replaceSceneAfterTransition(Scene* scene) {
+    replaceScene(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    sendCleanupToScene_ = false;
+    scene->retain();
+    sceneStack_.push_back(scene);
+    nextScene_ = scene;
+}
+
+void Director::popScene() {
+    if (sceneStack_.empty()) return;
+    sceneStack_.back()->release();
+    sceneStack_.pop_back();
+    if (sceneStack_.empty()) {
+        // Nothing left to show: the running scene leaves at the next frame.
+        purgeStack_ = true;
+        nextScene_ = nullptr;
+        return;
+    }
+    sendCleanupToScene_ = true;
+    nextScene_ = sceneStack_.back();
+}
+
+void Director::popToRootScene() {
+    while (sceneStack_.size() > 1) {
+        Scene* scene = sceneStack_.back();
+        sceneStack_.pop_back();
+        if (scene != runningScene_) {
+            scene->onExit();
+            scene->cleanup();
+        }
+        scene->release();
+    }
+    if (sceneStack_.empty()) return;
+    sendCleanupToScene_ = true;
+    nextScene_ = sceneStack_.back();
+}
+
+void Director::setNextScene() {
+    Scene* next = nextScene_;
+    nextScene_ = nullptr;
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
+    if (!nextIsTransition && runningScene_) {
+        runningScene_->onExitTransitionDidStart();
+        runningScene_->onExit();
+        if (sendCleanupToScene_) runningScene_->cleanup();
+    }
+    if (runningScene_) runningScene_->release();
+    runningScene_ = next;
+    runningScene_->retain();
+    eventDispatcher_->setSceneRoot(runningScene_);
+    if (!runningIsTransition) {
+        runningScene_->onEnter();
+        runningScene_->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::runAfterNextDraw(std::function<void()> callback) {
+    afterDraw_.push_back(std::move(callback));
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_) return;
+    MainThreadQueue::runPending();
+    if (purgeStack_) {
+        purgeStack_ = false;
+        if (runningScene_) {
+            runningScene_->onExitTransitionDidStart();
+            runningScene_->onExit();
+            runningScene_->cleanup();
+            runningScene_->release();
+            runningScene_ = nullptr;
+            eventDispatcher_->setSceneRoot(nullptr);
+        }
+    }
+    if (nextScene_) setNextScene();
+
+    deltaTime_ = dt;
+    actionManager_->update(dt);
+    scheduler_->update(dt);
+
+    renderer_->beginFrame(clearColor_, getWinSize());
+    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
+    renderer_->endFrame();
+    if (!afterDraw_.empty()) {
+        auto callbacks = std::move(afterDraw_);
+        afterDraw_.clear();
+        for (auto& callback : callbacks)
+            callback();
+    }
+
+    AutoreleasePool::instance().drain();
+    ++totalFrames_;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+class Event {
+public:
+    enum class Type { TOUCH, KEYBOARD };
+    explicit Event(Type type) : type_(type) {}
+    virtual ~Event() = default;
+
+    Type getType() const { return type_; }
+    // Ends the event's journey after the current listener.
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+    // The node of the listener being called (null for fixed-priority listeners).
+    Node* getCurrentTarget() const { return currentTarget_; }
+    void setCurrentTarget(Node* node) { currentTarget_ = node; }
+
+private:
+    Type type_;
+    bool stopped_ = false;
+    Node* currentTarget_ = nullptr;
+};
+
+class EventTouch : public Event {
+public:
+    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+    EventTouch(EventCode code, std::vector<Touch*> touches)
+        : Event(Type::TOUCH), code_(code), touches_(std::move(touches)) {}
+    EventCode getEventCode() const { return code_; }
+    const std::vector<Touch*>& getTouches() const { return touches_; }
+
+private:
+    EventCode code_;
+    std::vector<Touch*> touches_;
+};
+
+enum class KeyCode {
+    KEY_NONE = 0,
+    KEY_BACK = 6,
+    KEY_ESCAPE = KEY_BACK,
+    KEY_MENU = 15,
+    KEY_ENTER = 35,
+    KEY_SPACE = 59
+};
+
+class EventKeyboard : public Event {
+public:
+    EventKeyboard(KeyCode key, bool pressed) : Event(Type::KEYBOARD), key_(key), pressed_(pressed) {}
+    KeyCode getKeyCode() const { return key_; }
+    bool isPressed() const { return pressed_; }
+
+private:
+    KeyCode key_;
+    bool pressed_;
+};
+
+class EventListener : public Ref {
+public:
+    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD };
+    Type getType() const { return type_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+    // Scene-graph listeners belong to a node; fixed-priority ones have none.
+    Node* getAssociatedNode() const { return node_; }
+    int getFixedPriority() const { return fixedPriority_; }
+    bool isPaused() const { return paused_; }
+    bool isRegistered() const { return registered_; }
+
+protected:
+    explicit EventListener(Type type) : type_(type) {}
+
+private:
+    friend class EventDispatcher;
+    Type type_;
+    bool enabled_ = true;
+    bool paused_ = false;
+    bool registered_ = false;
+    Node* node_ = nullptr;
+    int fixedPriority_ = 0;
+};
+
+// One touch at a time: began decides whether the listener claims the touch; a claimed touch's
+// moves and end come back to it. A swallowing listener that claims a touch ends its journey.
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+    bool isSwallowTouches() const { return swallow_; }
+    const std::vector<Touch*>& getClaimedTouches() const { return claimed_; }
+
+private:
+    friend class EventDispatcher;
+    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
+    bool swallow_ = false;
+    std::vector<Touch*> claimed_;  // not retained: the view keeps touches alive while down
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+private:
+    EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class Node;
+
+// Delivers touches and keys. Order: fixed priorities below 0, then scene-graph listeners front to
+// back in draw order, then fixed priorities above 0. Listeners of hidden nodes (or nodes under a
+// hidden parent) and of nodes not on stage take no new touches.
+class EventDispatcher {
+public:
+    ~EventDispatcher();
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // priority must not be 0 (that is the scene graph's place).
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    bool hasEventListenersForTarget(const Node* node) const;
+
+    // Off during scene transitions.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    void dispatchTouchEvent(EventTouch& event);
+    void dispatchKeyboardEvent(EventKeyboard& event);
+
+    // The scene whose graph orders the scene-graph listeners.
+    void setSceneRoot(Node* root) { sceneRoot_ = root; }
+
+private:
+    void addListener(EventListener* listener);
+    std::vector<EventListener*> orderedListeners(EventListener::Type type);
+    void sweep();
+
+    std::vector<EventListener*> listeners_;  // retained; null once removed
+    Node* sceneRoot_ = nullptr;
+    bool enabled_ = true;
+    int dispatching_ = 0;
+};
+
+}  // namespace engine

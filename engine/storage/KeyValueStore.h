@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct sqlite3;
+
+namespace engine {
+
+// The game's settings: typed values under any key text, kept in one SQLite database
+// (store.sqlite under FileAccess::getWritablePath()). Reads come from memory; every set that changes
+// something is written through at once. Main thread only.
+class KeyValueStore {
+public:
+    static KeyValueStore& getInstance();
+    // Closes the database; the next getInstance opens it again under the then-current writable path.
+    static void destroyInstance();
+
+    // A value stored with another type converts through its text: numbers by their leading digits
+    // (the default when there are none), bools from "true"/"false" or a number (non-zero is true),
+    // and a stored bool reads as 1 or 0.
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0) const;
+    double getDoubleForKey(const std::string& key, double defaultValue = 0) const;
+    bool hasKey(const std::string& key) const;
+
+    void setStringForKey(const std::string& key, const std::string& value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void deleteValueForKey(const std::string& key);
+
+    // Retries writes that failed, then moves everything into the main database file. Cheap when
+    // nothing changed since the last flush.
+    void flush();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+    ~KeyValueStore();
+
+private:
+    enum class Type : int { String = 0, Integer = 1, Bool = 2, Float = 3, Double = 4 };
+    struct Value {
+        Type type;
+        std::string text;
+    };
+    struct Statements;
+
+    explicit KeyValueStore(std::string path);
+    // A file that is corrupt or not a database is moved aside for a fresh one; when even that fails
+    // the store lives in memory for this session.
+    void open();
+    // SQLite result code; SQLITE_OK when the file is ready and loaded.
+    int openAndLoad();
+    int prepareStatements();
+    int loadValues();
+    void moveAside();
+    void close();
+    void set(const std::string& key, Type type, std::string text);
+    void writeKey(const std::string& key);
+    const Value* find(const std::string& key) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> statements_;
+    std::unordered_map<std::string, Value> values_;
+    // Keys whose last write failed; flush tries them again.
+    std::unordered_set<std::string> unsaved_;
+    bool checkpointDue_ = false;
+};
+
+}  // namespace engine

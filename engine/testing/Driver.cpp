@@ -1,0 +1,152 @@
+#include "engine/testing/Driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/base/Clock.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Random.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/storage/FileAccess.h"
+#include "engine/storage/KeyValueStore.h"
+
+#ifndef IDLE_SOURCE_DIR
+#error "IDLE_SOURCE_DIR must name the source tree"
+#endif
+
+namespace engine::testing {
+
+namespace {
+void resetProcessState() {
+    Director::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    KeyValueStore::destroyInstance();
+    AutoreleasePool::instance().drain();
+    MainThreadQueue::clear();
+    Random::clearScript();
+}
+
+void walk(Node* node, const std::function<void(Node*)>& visit) {
+    if (!node) return;
+    visit(node);
+    for (Node* child : node->getChildren())
+        walk(child, visit);
+}
+}  // namespace
+
+Driver::Driver(DriverOptions options) {
+    resetProcessState();
+    char pattern[] = "/tmp/idle-test-XXXXXX";
+    char* made = mkdtemp(pattern);
+    tempDir_ = made ? made : "/tmp/idle-test";
+    FileAccess::resetForTests();
+    FileAccess::setWritablePath(tempDir_ + "/data");
+    FileAccess::setResourceRoot(IDLE_SOURCE_DIR);
+    if (options.useArtworks) FileAccess::addSearchPath("artworks");
+
+    Clock::set(options.clock);
+    Clock::setUtcOffset(options.utcOffset);
+    Random::seed(options.seed);
+    Application::setDeviceLanguage(options.language);
+
+    Director* director = Director::getInstance();
+    View* view = director->getView();
+    view->setFrameSize(options.frameSize);
+    bool tall = options.frameSize.height / options.frameSize.width >= 1.5f;
+    view->setDesignResolutionSize(640, 960,
+                                  tall ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT);
+    director->setAnimationInterval(1.0 / 60);
+    director->startAnimation();
+}
+
+Driver::~Driver() {
+    resetProcessState();
+    FileAccess::resetForTests();
+    Clock::useSystemTime();
+    Clock::useSystemZone();
+    std::error_code ignored;
+    std::filesystem::remove_all(tempDir_, ignored);
+}
+
+Director* Driver::director() const {
+    return Director::getInstance();
+}
+
+void Driver::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        Clock::advance(dt);
+        Director::getInstance()->mainLoop(dt);
+    }
+}
+
+void Driver::stepSeconds(double seconds, float dt) {
+    step(static_cast<int>(std::lround(seconds / dt)), dt);
+}
+
+void Driver::runScene(Scene* scene) {
+    Director* director = Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+    step();
+}
+
+Vec2 Driver::toFrame(const Vec2& designPoint) const {
+    Director* director = Director::getInstance();
+    return director->getView()->viewToFrame(director->convertToUI(designPoint));
+}
+
+void Driver::touchDown(const Vec2& point, int id) {
+    director()->getView()->handleTouchBegan(id, toFrame(point));
+}
+void Driver::touchMove(const Vec2& point, int id) {
+    director()->getView()->handleTouchMoved(id, toFrame(point));
+}
+void Driver::touchUp(const Vec2& point, int id) {
+    director()->getView()->handleTouchEnded(id, toFrame(point));
+}
+void Driver::touchCancel(const Vec2& point, int id) {
+    director()->getView()->handleTouchCancelled(id, toFrame(point));
+}
+
+void Driver::tap(const Vec2& point, int id) {
+    touchDown(point, id);
+    touchUp(point, id);
+}
+
+void Driver::pressBack() {
+    director()->getView()->handleKey(KeyCode::KEY_BACK, true);
+    director()->getView()->handleKey(KeyCode::KEY_BACK, false);
+}
+
+Node* Driver::findByName(const std::string& name) const {
+    auto all = findAllByName(name);
+    return all.empty() ? nullptr : all.front();
+}
+
+Node* Driver::findByTag(int tag) const {
+    Node* found = nullptr;
+    walk(director()->getRunningScene(), [&](Node* node) {
+        if (!found && node->getTag() == tag) found = node;
+    });
+    return found;
+}
+
+std::vector<Node*> Driver::findAllByName(const std::string& name) const {
+    std::vector<Node*> found;
+    walk(director()->getRunningScene(), [&](Node* node) {
+        if (node->getName() == name) found.push_back(node);
+    });
+    return found;
+}
+
+}  // namespace engine::testing

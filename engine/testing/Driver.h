@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/core/Application.h"
+#include "engine/core/View.h"
+
+namespace engine {
+class Director;
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace engine::testing {
+
+struct DriverOptions {
+    // Frame in pixels; the design resolution is 640 x 960 with fixed height when the frame's
+    // height / width is below 1.5 and fixed width otherwise.
+    Size frameSize{640, 960};
+    int64_t clock = 1700000000;  // epoch seconds at the first frame
+    int32_t utcOffset = 0;       // local time zone, seconds east of UTC
+    unsigned seed = 1;
+    LanguageType language = LanguageType::ENGLISH;
+    // Search path for the game's files: the source tree's artworks/.
+    bool useArtworks = true;
+};
+
+// A headless director for tests: a set clock and time zone, a seeded random source, a fresh
+// store in a temporary folder, fixed-step frames and touches at design coordinates. One at a time.
+class Driver {
+public:
+    explicit Driver(DriverOptions options = {});
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    Director* director() const;
+    const std::string& tempDir() const { return tempDir_; }
+
+    // Frames of dt seconds; the set clock moves with them.
+    void step(int frames = 1, float dt = 1.0f / 60);
+    // As many frames of dt as fit in the time (rounded to the nearest frame).
+    void stepSeconds(double seconds, float dt = 1.0f / 60);
+    // Runs the scene and one frame, so it is on stage.
+    void runScene(Scene* scene);
+
+    // Touches at design points (y up). Nothing steps between them unless the test steps.
+    void touchDown(const Vec2& point, int id = 0);
+    void touchMove(const Vec2& point, int id = 0);
+    void touchUp(const Vec2& point, int id = 0);
+    void touchCancel(const Vec2& point, int id = 0);
+    void tap(const Vec2& point, int id = 0);
+    void pressBack();
+
+    // Depth-first from the running scene, in draw order.
+    Node* findByName(const std::string& name) const;
+    Node* findByTag(int tag) const;
+    std::vector<Node*> findAllByName(const std::string& name) const;
+
+private:
+    Vec2 toFrame(const Vec2& designPoint) const;
+
+    std::string tempDir_;
+};
+
+}  // namespace engine::testing

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Driver.h"
+
+using namespace engine;
+using engine::testing::Driver;
+
+namespace {
+
+class Ticker : public Node {
+public:
+    static Ticker* create(std::vector<std::string>* log, std::string name) {
+        auto* node = new Ticker();
+        node->log_ = log;
+        node->name_ = std::move(name);
+        node->autorelease();
+        return node;
+    }
+    void update(float) override { log_->push_back(name_); }
+
+private:
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+};
+
+TEST(Scheduler, IntervalsCountFixedFrames) {
+    Driver driver;
+    auto* scene = Scene::create();
+    driver.runScene(scene);
+    struct Case {
+        float interval;
+        unsigned repeat;
+        float delay;
+        std::vector<int> frames;  // frames (from 1) on which the callback runs, within 200
+    };
+    const Case cases[] = {
+        {0, Scheduler::REPEAT_FOREVER, 0, {1, 2, 3}},
+        {1, Scheduler::REPEAT_FOREVER, 0, {60, 120, 180}},
+        {0.5f, 2, 0, {30, 60, 90}},
+        {1, 1, 0.25f, {15, 75}},
+        {0, 0, 2, {120}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> frames;
+        int frame = 0;
+        scene->schedule([&](float) { frames.push_back(frame); }, c.interval, c.repeat, c.delay, "timer");
+        for (frame = 1; frame <= 200; ++frame) {
+            driver.step();
+            if (c.frames.size() == 3 && frames.size() == 3) break;
+        }
+        EXPECT_EQ(frames, c.frames) << c.interval << " " << c.repeat << " " << c.delay;
+        scene->unschedule("timer");
+    }
+}
+
+TEST(Scheduler, UpdatesRunByPriorityThenArrivalAndUnscheduleHolds) {
+    Driver driver;
+    auto* scene = Scene::create();
+    driver.runScene(scene);
+    std::vector<std::string> log;
+    auto* late = Ticker::create(&log, "late");
+    auto* early = Ticker::create(&log, "early");
+    auto* first = Ticker::create(&log, "first");
+    for (Node* n : {static_cast<Node*>(late), static_cast<Node*>(early), static_cast<Node*>(first)})
+        scene->addChild(n);
+    late->scheduleUpdateWithPriority(1);
+    early->scheduleUpdate();
+    first->scheduleUpdateWithPriority(-5);
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "early", "late"}));
+    log.clear();
+    early->unscheduleUpdate();
+    driver.step();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
+    log.clear();
+    scene->removeAllChildren();
+    driver.step();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Scheduler, WorkScheduledDuringAFrameStartsWithTheNext) {
+    Driver driver;
+    auto* scene = Scene::create();
+    driver.runScene(scene);
+    int inner = 0;
+    scene->scheduleOnce([&](float) { scene->schedule([&](float) { ++inner; }, "inner"); }, 0, "outer");
+    driver.step();
+    EXPECT_EQ(inner, 0);
+    EXPECT_TRUE(scene->isScheduled("inner"));
+    EXPECT_FALSE(scene->isScheduled("outer"));
+    driver.step();
+    EXPECT_EQ(inner, 1);
+    // A callback that unschedules itself runs no more.
+    scene->schedule(
+        [&](float) {
+            scene->unschedule("self");
+            ++inner;
+        },
+        "self");
+    driver.step(3);
+    EXPECT_EQ(inner, 5);  // "inner" three times, "self" once
+}
+
+}  // namespace
