@@ -35,11 +35,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::removeActionAt(Element& element, std::size_t index) {
+void ActionManager::removeActionAt(Element& element, std::size_t index, bool stop) {
     Action* action = element.actions[index];
     if (!action) return;
     element.actions[index] = nullptr;
-    action->stop();
+    if (stop) {
+        action->stop();
+    } else {
+        action->Action::stop();  // only forgets the target
+    }
     action->release();
 }
 
@@ -82,6 +86,13 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     if (!element) return;
     for (std::size_t i = 0; i < element->actions.size(); ++i)
         removeActionAt(*element, i);
+    if (!updating_) sweep();
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    Element* element = findElement(target);
+    if (!element) return;
+    for (std::size_t i = 0; i < element->actions.size(); ++i) removeActionAt(*element, i, false);
     if (!updating_) sweep();
 }
 

@@ -21,6 +21,9 @@ public:
     void removeActionByTag(int tag, const Node* target);
     void removeAllActionsByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
+    // For a node's destructor: lets go of its actions without their stop(), which may touch the
+    // (already half-destroyed) node.
+    void forgetTarget(const Node* target);
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
@@ -38,7 +41,7 @@ private:
         bool paused = false;
     };
     Element* findElement(const Node* target) const;
-    void removeActionAt(Element& element, std::size_t index);
+    void removeActionAt(Element& element, std::size_t index, bool stop = true);
     void sweep();
 
     std::vector<Element*> elements_;

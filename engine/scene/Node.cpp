@@ -29,7 +29,7 @@ Node::~Node() {
     // released): take them down so nothing calls into freed memory.
     if (Director::hasInstance()) {
         Director* director = Director::getInstance();
-        director->getActionManager()->removeAllActionsFromTarget(this);
+        director->getActionManager()->forgetTarget(this);
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getEventDispatcher()->removeEventListenersForTarget(this);
     }

@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrame.h"
@@ -27,6 +28,7 @@ namespace {
 void resetProcessState() {
     Director::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    Label::purgeFontCache();
     KeyValueStore::destroyInstance();
     AutoreleasePool::instance().drain();
     MainThreadQueue::clear();
@@ -139,6 +141,11 @@ Node* Driver::findByTag(int tag) const {
         if (!found && node->getTag() == tag) found = node;
     });
     return found;
+}
+
+std::string Driver::textOf(const Node* node) {
+    const auto* label = dynamic_cast<const Label*>(node);
+    return label ? label->getString() : "";
 }
 
 std::vector<Node*> Driver::findAllByName(const std::string& name) const {

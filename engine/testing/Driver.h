@@ -59,6 +59,8 @@ public:
     Node* findByName(const std::string& name) const;
     Node* findByTag(int tag) const;
     std::vector<Node*> findAllByName(const std::string& name) const;
+    // The text a label shows; "" for a node that is not a label.
+    static std::string textOf(const Node* node);
 
 private:
     Vec2 toFrame(const Vec2& designPoint) const;
