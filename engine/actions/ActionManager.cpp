@@ -92,7 +92,8 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 void ActionManager::forgetTarget(const Node* target) {
     Element* element = findElement(target);
     if (!element) return;
-    for (std::size_t i = 0; i < element->actions.size(); ++i) removeActionAt(*element, i, false);
+    for (std::size_t i = 0; i < element->actions.size(); ++i)
+        removeActionAt(*element, i, false);
     if (!updating_) sweep();
 }
 

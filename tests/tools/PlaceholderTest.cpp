@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class LogCapture {
-  public:
+public:
     LogCapture() {
         previous_ = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
@@ -30,7 +30,7 @@ class LogCapture {
     }
     std::vector<std::string> lines;
 
-  private:
+private:
     engine::LogSink previous_;
 };
 
@@ -48,7 +48,7 @@ int distance(Rgba a, Rgba b) {
 }
 
 class Placeholders : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "placeholders_test_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

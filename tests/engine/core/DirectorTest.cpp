@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TestActions.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Transition.h"
@@ -177,6 +178,27 @@ TEST(Director, StoppedAnimationRunsNoFrames) {
     director->startAnimation();
     driver.step();
     EXPECT_EQ(updates, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Application, LanguageAndOpenURLComeFromThePlatformHooks) {
+    Driver driver;
+    Application* app = Application::getInstance();
+    Application::setDeviceLanguage(LanguageType::JAPANESE);
+    EXPECT_EQ(static_cast<int>(app->getCurrentLanguage()), 10);
+    EXPECT_EQ(app->getCurrentLanguageCode(), "ja");
+    EXPECT_FALSE(app->openURL("https://example.com"));  // no handler: logged, not opened
+    std::vector<std::string> opened;
+    Application::setOpenURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(app->openURL("https://example.com/store"));
+    Application::setOpenURLHandler(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/store"}));
 }
 
 }  // namespace

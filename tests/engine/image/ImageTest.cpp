@@ -17,19 +17,19 @@ namespace fs = std::filesystem;
 namespace {
 
 class LogCapture {
-  public:
+public:
     LogCapture() {
         previous_ = setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
     ~LogCapture() { setLogSink(std::move(previous_)); }
     std::vector<std::string> lines;
 
-  private:
+private:
     LogSink previous_;
 };
 
 class ImageFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "image_test_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -41,9 +41,9 @@ TEST(Scenario, SpriteMenuAndLabelOnFixedFrames) {
 
     // Slide right over 0.5 s eased in, fade out over 0.5 s, then report: 30 + 30 frames.
     std::vector<uint64_t> doneAt;
-    sprite->runAction(Sequence::create(EaseIn::create(MoveBy::create(0.5f, {200, 0}), 2), FadeOut::create(0.5f),
-                                       CallFunc::create([&] { doneAt.push_back(driver.director()->getTotalFrames()); }),
-                                       nullptr));
+    sprite->runAction(Sequence::create(
+        EaseIn::create(MoveBy::create(0.5f, {200, 0}), 2), FadeOut::create(0.5f),
+        CallFunc::create([&] { doneAt.push_back(driver.director()->getTotalFrames()); }), nullptr));
     const uint64_t start = driver.director()->getTotalFrames();
     driver.step(15);  // halfway through the move, eased in: a quarter of the way
     EXPECT_NEAR(sprite->getPositionX(), 150, 0.01);

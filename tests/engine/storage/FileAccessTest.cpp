@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileAccessTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FileAccess::resetForTests();
         FileAccess::setResourceRoot(root.path());
@@ -162,7 +162,7 @@ TEST_F(FileAccessTest, CreatesDirectoriesAndRemovesFiles) {
 
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -181,7 +181,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         KeyValueStore::destroyInstance();
         FileAccess::resetForTests();

@@ -23,7 +23,7 @@ namespace storage_test {
 
 // A fresh folder under /tmp, removed with everything in it.
 class TempDir {
-  public:
+public:
     TempDir() {
         char pattern[] = "/tmp/idle-storage-XXXXXX";
         const char* made = mkdtemp(pattern);
@@ -40,13 +40,13 @@ class TempDir {
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
-  private:
+private:
     std::string path_;
 };
 
 // Collects log lines for its lifetime.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
     }
@@ -62,7 +62,7 @@ class LogCapture {
         return count;
     }
 
-  private:
+private:
     engine::LogSink previous_;
     std::vector<std::string> lines_;
 };
@@ -81,7 +81,7 @@ inline std::string readFile(const std::string& path) {
 
 // A second, independent connection to a database file, the way another process would see it.
 class Connection {
-  public:
+public:
     explicit Connection(const std::string& path) {
         EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
                   SQLITE_OK);
@@ -113,14 +113,14 @@ class Connection {
 
     std::string dataVersion() { return text("PRAGMA data_version").value_or("?"); }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 
 // Runs `work` in a forked child that reports each finished step through reportStep(fd), so the
 // parent can kill it at a chosen point.
 class ChildProcess {
-  public:
+public:
     explicit ChildProcess(const std::function<void(int reportFd)>& work) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -173,7 +173,7 @@ class ChildProcess {
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int readFd_ = -1;
 };
