@@ -1,0 +1,230 @@
+#include "game/app/Game.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/StringUtils.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "game/services/DataManager.h"
+
+using engine::formatString;
+
+engine::Size Game::SCREEN_SIZE;
+engine::Vec2 Game::SCREEN_CENTER;
+engine::Size Game::SCREEN_BASE_SIZE{640, 960};
+engine::Size Game::SCREEN_GL_SIZE;
+
+namespace {
+
+Game* instance = nullptr;
+
+constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
+// Tenths of a point: 1 million, 1 billion and 1 trillion points.
+constexpr int64_t kMilestones[3] = {10'000'000, 10'000'000'000, 10'000'000'000'000};
+constexpr const char* kMilestoneKeys[3] = {"COIN_MILLION_SHOWN", "COIN_BILLION_SHOWN", "COIN_TRILLION_SHOWN"};
+constexpr int kCategories = 11;
+
+DataManager& data() {
+    return *DataManager::getInstance();
+}
+
+bool isJapanese() {
+    return engine::Application::getInstance()->getCurrentLanguage() == engine::LanguageType::JAPANESE;
+}
+
+std::string indexed(const char* base, int n) {
+    return formatString("%s_[%d]", base, n);
+}
+
+std::string indexed(const char* base, int n, int k) {
+    return formatString("%s_[%d]_[%d]", base, n, k);
+}
+
+std::string counterText(int64_t value) {
+    return formatString("%lld", static_cast<long long>(value));
+}
+
+// A signed decimal number from the text's leading digits (after white space and a sign); 0 when
+// there are none, the nearest limit when it does not fit.
+int64_t readCounter(const std::string& key, const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(start, &end, 10);
+    if (end == start) {
+        engine::log("game: the text stored under %s is not a number; it loads as 0", key.c_str());
+    } else if (errno == ERANGE) {
+        engine::log("game: the number stored under %s does not fit 64 bits; it loads as %lld", key.c_str(),
+                    value);
+    }
+    return value;
+}
+
+int64_t loadCounter(const std::string& key, int64_t defaultValue = 0) {
+    return readCounter(key, data().loadData(key, counterText(defaultValue)));
+}
+
+void saveCounter(const std::string& key, int64_t value) {
+    data().saveData(key, counterText(value));
+}
+
+// Values that index tables and arrays later on; a corrupt store must not carry them out of range.
+int32_t loadInRange(const std::string& key, int32_t defaultValue, int32_t low, int32_t high) {
+    int32_t value = data().loadData(key, defaultValue);
+    if (value >= low && value <= high) return value;
+    int32_t kept = std::clamp(value, low, high);
+    engine::log("game: %s is stored as %d, outside %d..%d; it loads as %d", key.c_str(), value, low, high,
+                kept);
+    return kept;
+}
+
+// A sum past the largest int64, or one below zero, stops at the largest int64.
+int64_t addSaturating(int64_t value, int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(value, amount, &sum) || sum < 0) return kLargest;
+    return sum;
+}
+
+}  // namespace
+
+Game* Game::getInstance() {
+    if (!instance) instance = new Game();
+    return instance;
+}
+
+void Game::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+Game::Game() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Vec2 origin = director->getVisibleOrigin();
+    engine::Size visible = director->getVisibleSize();
+    SCREEN_SIZE = engine::Size(origin.x + visible.width, origin.y + visible.height);
+    SCREEN_CENTER = engine::Vec2(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    SCREEN_BASE_SIZE = engine::Size(640, 960);
+    SCREEN_GL_SIZE = director->getView()->getFrameSize();
+    engine::Random::seed(static_cast<unsigned>(engine::Clock::now()));
+}
+
+void Game::initData() {
+    for (int n = 0; n < kCategories; ++n) {
+        std::string levelKey = indexed("DATA_SAVE_USER_LATER_LEVEL", n);
+        if (n == 0) {
+            baseLevel[n] = loadInRange(levelKey, 0, 0, 3);
+        } else if (n < 10) {
+            baseLevel[n] = loadInRange(levelKey, 0, 0, 30);
+        } else {
+            baseLevel[n] = data().loadData(levelKey, 0);
+        }
+        categoryDisabled[n] = data().loadData(indexed("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
+    }
+
+    enableLevel = loadInRange("DATA_SAVE_USER_ENABLED_LATER", 1, 1, 10);
+    bossLevel = std::max(data().loadData("DATA_SAVE_USER_AddBossLv", 1), 1);
+    cannonSizeLevel = 1;
+
+    battlePower = loadCounter("DATA_SAVE_USER_BATTLE_POWER");
+    score = loadCounter("DATA_SAVE_SCORE");
+    if (score < 0) score = kLargest;
+    totalScore = loadCounter("DATA_SAVE_TOTAL_SCORE");
+
+    for (int n = 1; n < kCategories; ++n) {
+        for (int k = 0; k < 3; ++k)
+            upgradeBought[n][k] = data().loadData(indexed("DATA_UNLOCK_LIST", n, k), false);
+        repairCost[n] = loadCounter(indexed("DATA_SAVE_USER_NEED_POWER", n));
+        if (repairCost[n] < 0) repairCost[n] = 1;
+    }
+
+    offlineCatchUpDone = data().loadData("MY_SAVED_TIME_GAME_FLAG", true);
+    firstStartGame = data().loadData("MY_FIRST_START_GAME_FLAG", true);
+    data().saveData("MY_FIRST_START_GAME_FLAG", false);
+
+    defenseLevel = loadInRange("DEFENSE_LEVEL", 0, 0, 10);
+    totalCasualties = loadCounter("TOTAL_CASUALTIES_IN_THIS_BATTLE");
+    totalCannonAttack = loadCounter("TOTAL_CANNON_ATTACK_IN_THIS_BATTLE");
+
+    int64_t now = engine::Clock::now();
+    firstStartTime = loadCounter("FIRST_START_GAME_TIME", now);
+    if (firstStartTime == now) {
+        saveCounter("FIRST_START_GAME_TIME", now);
+        std::tm local = engine::Clock::localTime(now);
+        int month = local.tm_mon + 1;
+        data().saveData("SAVE_START_GAME_TIME",
+                        formatString("%d/%d%d/%d%d   %d%d:%d%d", local.tm_year + 1900, month / 10, month % 10,
+                                     local.tm_mday / 10, local.tm_mday % 10, local.tm_hour / 10,
+                                     local.tm_hour % 10, local.tm_min / 10, local.tm_min % 10));
+    }
+
+    spUnitCount = loadInRange("TOTAL_CAN_USE_UNIT", 10, 0, 20);
+    rechargeTimeLeft = data().loadData("IAP_COURT_TIME", 3600);
+
+    for (int i = 0; i < 3; ++i)
+        coinShown[i] = data().loadData(kMilestoneKeys[i], false);
+    rateDialogRequest = false;
+
+    if (isJapanese()) {
+        labelFont = "fonts/HiraPro W3.otf";
+        textFont = "fonts/HiraPro W3.otf";
+        titleFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
+    } else {
+        labelFont = "fonts/AGENCYR.TTF";
+        textFont = "fonts/AGENCYB.TTF";
+        titleFont = "fonts/Neoterique.ttf";
+    }
+}
+
+void Game::SaveProcess() {
+    saveCounter("TOTAL_CASUALTIES_IN_THIS_BATTLE", totalCasualties);
+    saveCounter("DATA_SAVE_SCORE", score);
+    saveCounter("DATA_SAVE_TOTAL_SCORE", totalScore);
+    saveCounter("DATA_SAVE_USER_BATTLE_POWER", battlePower);
+    data().saveData("IAP_COURT_TIME", rechargeTimeLeft);
+}
+
+void Game::loadData() {
+    if (data().loadData("DATA_SAVE_TUTORIAL_STATUS", 0) >= 20) offlineCatchUpDone = false;
+}
+
+void Game::addCoin(long long amount) {
+    score = addSaturating(score, amount);
+    totalScore = addSaturating(totalScore, amount);
+    for (int i = 0; i < 3 && score > kMilestones[i]; ++i) {
+        if (coinShown[i]) continue;
+        coinShown[i] = true;
+        data().saveData(kMilestoneKeys[i], true);
+    }
+}
+
+void Game::setMode(GameMode value) {
+    mode = value;
+    engine::log("game: mode %s", gameModeName(mode));
+}
+
+std::string Game::getLanguage() const {
+    switch (engine::Application::getInstance()->getCurrentLanguage()) {
+        case engine::LanguageType::JAPANESE:
+            return "ja";
+        case engine::LanguageType::CHINESE:
+            return "cn";
+        default:
+            return "en";
+    }
+}
+
+std::string Game::changeImageByLanguage(const std::string& name) const {
+    return formatString(isJapanese() ? "%s_jp.png" : "%s.png", name.c_str());
+}
+
+bool Game::checkScreenSize() const {
+    return SCREEN_SIZE.height / SCREEN_SIZE.width < 16.0f / 9.0f;
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "game/app/GameMode.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
+class CommonListener;
+class GameCenterListener;
+class SocialShareListener;
+class StoreReviewListener;
+
+// The one game-state record: the player's progress, the one-shot requests by which the battle
+// objects, dialogs and main scene talk to each other, the fonts and screen metrics of every layout.
+// Points (score, totalScore, addCoin) count tenths; battlePower and repairCost count whole points.
+// Main thread only.
+class Game {
+public:
+    // Created on first use, after the design resolution is set: creation fixes the screen metrics
+    // and seeds the random source with the current time.
+    static Game* getInstance();
+    // The next getInstance creates a fresh record.
+    static void destroyInstance();
+
+    // Loads every persisted member; on the first launch ever it also stamps the start time.
+    void initData();
+    // Saves the counters that move during battle; every 5 s of battle and on leaving the app.
+    void SaveProcess();
+    // On return to the foreground: once the tutorial is over, the time away is replayed once more.
+    void loadData();
+    // Adds to the score and the total, each stopping at the largest int64, and marks the point
+    // milestones. Saves only the milestone flags; the next SaveProcess saves the points.
+    void addCoin(long long amount);
+
+    void setMode(GameMode value);
+    GameMode getMode() const { return mode; }
+    bool isDebugMode() const { return mode == GameMode::Debug || mode == GameMode::DebugAndCheat; }
+    bool isCheatMode() const { return mode == GameMode::Cheat || mode == GameMode::DebugAndCheat; }
+    bool isHintMode() const { return mode == GameMode::Hint; }
+
+    // "ja" for Japanese, "cn" for the engine's Chinese (code 1) only, else "en".
+    std::string getLanguage() const;
+    // name + "_jp.png" on Japanese devices, name + ".png" elsewhere.
+    std::string changeImageByLanguage(const std::string& name) const;
+    // True when the screen is less tall than 16:9.
+    bool checkScreenSize() const;
+
+    // Top-right corner of the visible area (visible origin + visible size), in design units.
+    static engine::Size SCREEN_SIZE;
+    static engine::Vec2 SCREEN_CENTER;
+    static engine::Size SCREEN_BASE_SIZE;
+    // The GL view's frame, in pixels.
+    static engine::Size SCREEN_GL_SIZE;
+
+    // Category whose base dialog opens on the next battle tick; -1 none.
+    int32_t popupRequest = -1;
+    // True while that overlay is up.
+    bool killBossShown = false;
+    bool optionShown = false;
+    bool recordShown = false;
+    bool rateDialogShown = false;
+    bool basePopupShown = false;
+    bool heroOpeningShown = false;
+    bool endingShown = false;
+    // [n][k]: upgrade k + 1 of category n is bought; row 0 is not used.
+    bool upgradeBought[11][3] = {};
+    // Item the base dialog opens on: 0 build, add or repair; 1..3 upgrade k.
+    int32_t popupItem = 0;
+    // [0] mother-base level 0..3, [1..9] bases in row n, [10] not used.
+    int32_t baseLevel[11] = {};
+    // Battlefield categories opened, 1..10.
+    int32_t enableLevel = 1;
+    // The current monster, 1-based.
+    int32_t bossLevel = 1;
+    int32_t cannonSizeLevel = 1;
+    // Auto-defence missiles in stock, 0..10.
+    int32_t defenseLevel = 0;
+    // A modal dialog or a tutorial pause is up.
+    bool dialogOpen = false;
+    bool enemyOnScreen = false;
+    bool cannonCutIn = false;
+    bool cannonFired = false;
+    bool popupItemUnlocked = false;
+    bool popupMissileItem = false;
+    bool popupItemBought = false;
+    // False until the catch-up of the last time away has run.
+    bool offlineCatchUpDone = true;
+    // True during the first launch ever.
+    bool firstStartGame = true;
+    bool rateDialogRequest = false;
+    // Damaged categories produce nothing until repaired.
+    bool categoryDisabled[11] = {};
+    float cannonOpenTime = 0;
+    int64_t battlePower = 0;
+    int64_t incomeMultiplier = 2;
+    int64_t score = 0;
+    int64_t totalScore = 0;
+    // Repair price of category n, 1..10; [0] is not used.
+    int64_t repairCost[11] = {};
+    float shakeTime = 0;
+    bool fingerShown = false;
+    int32_t tutorialSubStep = 0;
+    // Percent, 50..150 once the main scene has loaded it.
+    int32_t morale = 0;
+    // Super-hero calls left, 0..20.
+    int32_t spUnitCount = 10;
+    // The score has passed 1 million, 1 billion, 1 trillion points.
+    bool coinShown[3] = {};
+    int64_t totalCasualties = 0;
+    int64_t totalCannonAttack = 0;
+    // Seconds since the epoch.
+    int64_t firstStartTime = 0;
+    bool resumeBattleBgm = false;
+    std::string labelFont;
+    std::string textFont;
+    std::string titleFont;
+    int32_t menuPosX = 0;
+    int32_t menuPosY = 0;
+    // Seconds until the next super-hero call is recharged.
+    int32_t rechargeTimeLeft = 0;
+    bool cannonBusy = false;
+    bool motherMenuClosed = false;
+    bool shareBonusPending = false;
+    bool spUnitCalling = false;
+    bool initialized = false;
+    // Unknown until the application sets one.
+    GameMode mode = static_cast<GameMode>(5);
+    // Not owned.
+    CommonListener* commonListener = nullptr;
+    GameCenterListener* gameCenterListener = nullptr;
+    SocialShareListener* socialShareListener = nullptr;
+    StoreReviewListener* storeReviewListener = nullptr;
+    engine::Node* webviewAdsNode = nullptr;
+    // The options dialog's last sound toggle; nothing reads it.
+    bool soundOn = false;
+    // Read by the my-page only; nothing writes them.
+    int64_t myPageValues[3] = {};
+    bool myPageReload = false;
+
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+private:
+    Game();
+    ~Game() = default;
+};

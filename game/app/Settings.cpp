@@ -1,0 +1,74 @@
+#include "game/app/Settings.h"
+
+#include <rapidjson/document.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileAccess.h"
+
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+
+struct FileSettings {
+    std::mutex mutex;
+    std::optional<std::map<std::string, std::string>> values;
+};
+
+FileSettings& fileSettings() {
+    static FileSettings settings;
+    return settings;
+}
+
+std::map<std::string, std::string> readFile() {
+    std::map<std::string, std::string> values;
+    std::string path = engine::FileAccess::getWritablePath() + kFileName;
+    if (!engine::FileAccess::isFileExist(path)) return values;
+
+    std::string text = engine::FileAccess::getStringFromFile(path);
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        engine::log("settings: %s is not a JSON object; every setting keeps its default", path.c_str());
+        return values;
+    }
+    for (const auto& member : document.GetObject()) {
+        std::string name(member.name.GetString(), member.name.GetStringLength());
+        if (member.value.IsString()) {
+            values.emplace(name, std::string(member.value.GetString(), member.value.GetStringLength()));
+        } else {
+            engine::log("settings: \"%s\" in %s is not a string; it is ignored", name.c_str(), path.c_str());
+        }
+    }
+    return values;
+}
+
+std::string environmentName(const std::string& name) {
+    std::string variable = "IDLEBATTLE_";
+    for (char c : name)
+        variable += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return variable;
+}
+
+}  // namespace
+
+std::string Settings::get(const std::string& name, const std::string& defaultValue) {
+    if (const char* fromEnvironment = std::getenv(environmentName(name).c_str())) return fromEnvironment;
+
+    FileSettings& settings = fileSettings();
+    std::lock_guard lock(settings.mutex);
+    if (!settings.values) settings.values = readFile();
+    auto found = settings.values->find(name);
+    return found != settings.values->end() ? found->second : defaultValue;
+}
+
+void Settings::resetForTests() {
+    FileSettings& settings = fileSettings();
+    std::lock_guard lock(settings.mutex);
+    settings.values.reset();
+}

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "StateTestSupport.h"
+#include "game/platform/GameServices.h"
+#include "game/services/DataEncryptor.h"
+#include "game/services/DataManager.h"
+
+using state_test::LogCapture;
+
+namespace {
+
+class DataManagerTest : public state_test::StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        GameServices::setInstance(&services);
+    }
+    void TearDown() override {
+        GameServices::setInstance(nullptr);
+        StateTest::TearDown();
+    }
+
+    // The documents handed to the game-services client, as text.
+    std::vector<std::string> sentDocuments() const {
+        std::vector<std::string> documents;
+        for (const auto& saved : services.savedGames()) {
+            EXPECT_EQ(saved.name, "TestCloud");
+            documents.emplace_back(saved.data.begin(), saved.data.end());
+        }
+        return documents;
+    }
+
+    RecordingGameServices services;
+};
+
+TEST_F(DataManagerTest, TypedSavesStoreTheirFixedTexts) {
+    struct Case {
+        const char* what;
+        std::function<void(DataManager&, const std::string&)> save;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"int 42", [](DataManager& d, const std::string& k) { d.saveData(k, 42); }, "42"},
+        {"int -7", [](DataManager& d, const std::string& k) { d.saveData(k, -7); }, "-7"},
+        {"int min", [](DataManager& d, const std::string& k) { d.saveData(k, INT_MIN); }, "-2147483648"},
+        {"true", [](DataManager& d, const std::string& k) { d.saveData(k, true); }, "1"},
+        {"false", [](DataManager& d, const std::string& k) { d.saveData(k, false); }, "0"},
+        {"float 0.1", [](DataManager& d, const std::string& k) { d.saveData(k, 0.1f); }, "0.1"},
+        {"float 600", [](DataManager& d, const std::string& k) { d.saveData(k, 600.0f); }, "600"},
+        {"float of 8 digits", [](DataManager& d, const std::string& k) { d.saveData(k, 12345.678f); },
+         "12345.68"},
+        {"float 1234567", [](DataManager& d, const std::string& k) { d.saveData(k, 1234567.0f); }, "1234567"},
+        {"float 1e7", [](DataManager& d, const std::string& k) { d.saveData(k, 1e7f); }, "1e+07"},
+        {"float 0.00001", [](DataManager& d, const std::string& k) { d.saveData(k, 0.00001f); }, "1e-05"},
+        {"float 0.0001", [](DataManager& d, const std::string& k) { d.saveData(k, 0.0001f); }, "0.0001"},
+        {"double 0.1", [](DataManager& d, const std::string& k) { d.saveData(k, 0.1); }, "0.1"},
+        {"double third", [](DataManager& d, const std::string& k) { d.saveData(k, 1.0 / 3); },
+         "0.3333333333333333"},
+        {"string", [](DataManager& d, const std::string& k) { d.saveData(k, "two words"); }, "two words"},
+        {"string with brackets",
+         [](DataManager& d, const std::string& k) { d.saveData(k, std::string("[1]")); }, "[1]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string key = std::string("KEY_") + c.what + "_[3]";
+        c.save(data(), key);
+        EXPECT_EQ(store().getStringForKey(key, "missing"), c.text);
+    }
+}
+
+TEST_F(DataManagerTest, StoredTextsLoadAsIntAndBoolByTheStreamRules) {
+    struct Case {
+        std::string stored;
+        int asInt;
+        bool asBool;
+    };
+    const Case cases[] = {
+        {"42", 42, true},
+        {" 42abc", 42, true},
+        {"-17", -17, true},
+        {"+5", 5, true},
+        {"0", 0, false},
+        {" 0", 0, false},
+        {"1", 1, true},
+        {"2", 2, true},
+        {"-1", -1, true},
+        {"2147483647", INT_MAX, true},
+        {"-2147483648", INT_MIN, true},
+        {"abc", -1, true},
+        {"", -1, true},
+        {"false", -1, true},
+        {"3000000000", -1, true},
+        {"12345678901", -1, true},  // an 11-digit counter text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored '" + c.stored + "'");
+        store().setStringForKey("K", c.stored);
+        EXPECT_EQ(data().loadData("K", 7), c.asInt);
+        EXPECT_EQ(data().loadData("K", false), c.asBool);
+    }
+}
+
+TEST_F(DataManagerTest, StoredTextsLoadAsFloatAndDoubleFromTheirLeadingNumber) {
+    struct Case {
+        std::string stored;
+        float asFloat;
+        double asDouble;
+    };
+    const Case cases[] = {
+        {"2.5xyz", 2.5f, 2.5},  {"0.1", 0.1f, 0.1}, {" -3.25", -3.25f, -3.25}, {"1e-05", 1e-05f, 1e-05},
+        {"600", 600.0f, 600.0}, {"abc", 0.0f, 0.0}, {"", 0.0f, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored '" + c.stored + "'");
+        store().setStringForKey("K", c.stored);
+        EXPECT_EQ(data().loadData("K", 9.0f), c.asFloat);
+        EXPECT_EQ(data().loadData("K", 9.0), c.asDouble);
+    }
+}
+
+TEST_F(DataManagerTest, AnUnparsableStoredTextLogsItsKeyAndStaysAsStored) {
+    store().setStringForKey("DATA_SAVE_USER_ENABLED_LATER", "garbage");
+    LogCapture log;
+    EXPECT_EQ(data().loadData("DATA_SAVE_USER_ENABLED_LATER", 1), -1);
+    EXPECT_TRUE(data().loadData("DATA_SAVE_USER_ENABLED_LATER", false));
+    EXPECT_EQ(data().loadData("DATA_SAVE_USER_ENABLED_LATER", 1.5f), 0.0f);
+    EXPECT_EQ(log.countContaining("DATA_SAVE_USER_ENABLED_LATER"), 3);
+    EXPECT_EQ(store().getStringForKey("DATA_SAVE_USER_ENABLED_LATER"), "garbage");
+}
+
+TEST_F(DataManagerTest, AMissingKeyLoadsTheDefaultThroughItsTextAndWritesNothing) {
+    EXPECT_EQ(data().loadData("NONE", 5), 5);
+    EXPECT_EQ(data().loadData("NONE", -5), -5);
+    EXPECT_FALSE(data().loadData("NONE", false));
+    EXPECT_TRUE(data().loadData("NONE", true));
+    EXPECT_EQ(data().loadData("NONE", "fallback"), "fallback");
+    EXPECT_EQ(data().loadData("NONE", std::string()), "");
+    float third = data().loadData("NONE", 1.0f / 3);
+    EXPECT_EQ(third, 0.3333333f);
+    EXPECT_NE(third, 1.0f / 3);
+    EXPECT_EQ(data().loadData("NONE", 1.0 / 3), 0.3333333333333333);
+    EXPECT_FALSE(store().hasKey("NONE"));
+}
+
+TEST_F(DataManagerTest, EncryptedValuesAreStoredUnderTheCipherKeyAndReadBack) {
+    data().saveData("SECRET", "hello", true);
+    data().saveData("SECRET_INT", 1234, true);
+    std::string stored = store().getStringForKey("SECRET");
+    EXPECT_EQ(stored, DataEncryptor::getInstance()->encrypt("hello", "Lomax+reed/Q"));
+    EXPECT_EQ(data().loadData("SECRET", "", true), "hello");
+    EXPECT_EQ(data().loadData("SECRET_INT", 0, true), 1234);
+    EXPECT_EQ(data().loadData("SECRET", ""), stored) << "without decrypt the stored text comes back";
+
+    data().saveData("EMPTY", "", true);
+    LogCapture log;
+    EXPECT_EQ(data().loadData("EMPTY", "dflt", true), "");
+    EXPECT_TRUE(log.lines().empty()) << "an encrypted empty text is no fault";
+}
+
+TEST_F(DataManagerTest, DecryptIsSkippedForTheDefaultTextAndFailsToEmptyOtherwise) {
+    store().setStringForKey("PLAIN", "42");
+    EXPECT_EQ(data().loadData("PLAIN", "42", true), "42") << "equal to the default: not deciphered";
+    EXPECT_EQ(data().loadData("MISSING", "dflt", true), "dflt");
+    LogCapture log;
+    EXPECT_EQ(data().loadData("PLAIN", "0", true), "");
+    EXPECT_EQ(data().loadData("PLAIN", 0, true), -1);
+    EXPECT_TRUE(data().loadData("PLAIN", false, true));
+    EXPECT_GE(log.countContaining("PLAIN"), 3);
+}
+
+TEST_F(DataManagerTest, TheCipherKeyIsASetting) {
+    ASSERT_EQ(setenv("IDLEBATTLE_CIPHER_KEY", "another-key!", 1), 0);
+    data().saveData("SECRET", "hello", true);
+    EXPECT_EQ(store().getStringForKey("SECRET"),
+              DataEncryptor::getInstance()->encrypt("hello", "another-key!"));
+    EXPECT_EQ(data().loadData("SECRET", "", true), "hello");
+    ASSERT_EQ(unsetenv("IDLEBATTLE_CIPHER_KEY"), 0);
+    EXPECT_EQ(data().loadData("SECRET", "", true), "") << "the default key does not read it";
+}
+
+TEST_F(DataManagerTest, DatabaseModeKeepsNothingAndLoadsDefaults) {
+    store().setStringForKey("HELD", "3");
+    data().setStorageMode(StorageMode::Database);
+    data().saveData("HELD", 9);
+    data().saveData("NEW", "x");
+    EXPECT_EQ(store().getStringForKey("HELD"), "3");
+    EXPECT_FALSE(store().hasKey("NEW"));
+    EXPECT_EQ(data().loadData("HELD", 5), 5);
+    EXPECT_EQ(data().loadData("HELD", "d"), "d");
+    EXPECT_TRUE(services.savedGames().empty());
+}
+
+TEST_F(DataManagerTest, CloudModeSendsTheWholeDocumentAndAddsKeysItDoesNotHold) {
+    store().setStringForKey("HELD", "3");
+    data().setStorageMode(StorageMode::Cloud);
+    data().saveData("FIRST", 1);
+    data().onLoadGameData(R"({"a":"x","n":5,"HELD":"7"})");
+    data().saveData("n", 6);
+    data().saveData("a", "y\"z");
+    data().saveData("NEW", true, true);
+
+    const std::vector<std::string> expected = {
+        R"({"FIRST":"1"})",
+        R"({"a":"x","n":"6","HELD":"7"})",
+        R"({"a":"y\"z","n":"6","HELD":"7"})",
+        R"({"a":"y\"z","n":"6","HELD":"7","NEW":"1"})",
+    };
+    EXPECT_EQ(sentDocuments(), expected);
+    for (const auto& saved : services.savedGames())
+        EXPECT_NE(saved.data.back(), 0) << "no terminating zero";
+    EXPECT_EQ(data().loadData("HELD", 5), 5) << "loads ignore the cloud document and the store";
+    EXPECT_EQ(store().getStringForKey("HELD"), "3");
+    EXPECT_FALSE(store().hasKey("NEW"));
+    EXPECT_FALSE(store().hasKey("n"));
+}
+
+TEST_F(DataManagerTest, ASavedGameThatIsNotJsonLeavesTheCloudDocumentAsItWas) {
+    data().setStorageMode(StorageMode::Cloud);
+    data().onLoadGameData(R"({"kept":"1"})");
+    const char* malformed[] = {"", "{", R"({"a":1} trailing)", "not json", R"({"a":})"};
+    for (const char* text : malformed) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        data().onLoadGameData(text);
+        EXPECT_EQ(log.countContaining("cloud saved game"), 1);
+    }
+    data().saveData("kept", 2);
+    EXPECT_EQ(sentDocuments(), std::vector<std::string>{R"({"kept":"2"})"});
+}
+
+TEST_F(DataManagerTest, ACloudDocumentThatIsNotAnObjectIsSentUnchanged) {
+    data().setStorageMode(StorageMode::Cloud);
+    data().onLoadGameData("[1,2]");
+    LogCapture log;
+    data().saveData("KEY", 3);
+    EXPECT_EQ(sentDocuments(), std::vector<std::string>{"[1,2]"});
+    EXPECT_EQ(log.countContaining("KEY"), 1);
+}
+
+TEST_F(DataManagerTest, AnUnknownModeSavesLocallyWithoutEncryptionAndLoadsDefaults) {
+    data().setStorageMode(static_cast<StorageMode>(7));
+    data().saveData("KEY", "plain", true);
+    EXPECT_EQ(store().getStringForKey("KEY"), "plain");
+    EXPECT_EQ(data().loadData("KEY", "dflt"), "dflt");
+    EXPECT_TRUE(services.savedGames().empty());
+}
+
+}  // namespace
