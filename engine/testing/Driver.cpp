@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -26,6 +27,7 @@ namespace engine::testing {
 
 namespace {
 void resetProcessState() {
+    HttpClient::destroyInstance();
     Director::destroyInstance();
     SpriteFrameCache::destroyInstance();
     Label::purgeFontCache();

@@ -1,0 +1,156 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace engine {
+namespace {
+HttpClient* g_client = nullptr;
+
+size_t appendTo(char* data, size_t size, size_t count, void* out) {
+    auto* buffer = static_cast<std::vector<char>*>(out);
+    buffer->insert(buffer->end(), data, data + size * count);
+    return size * count;
+}
+}  // namespace
+
+HttpRequest* HttpRequest::create() {
+    return createAutoreleased<HttpRequest>();
+}
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_client) g_client = new HttpClient();
+    return g_client;
+}
+
+void HttpClient::destroyInstance() {
+    delete g_client;
+    g_client = nullptr;
+}
+
+HttpClient::HttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    worker_ = std::thread([this] { run(); });
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    for (Job& job : queue_)
+        job.request->release();
+    queue_.clear();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    request->retain();
+    Job job{request,
+            request->getRequestType(),
+            request->getUrl(),
+            request->getHeaders(),
+            request->getRequestData(),
+            connectTimeout_,
+            readTimeout_};
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+namespace {
+// Hands the finished transfer to the main thread. Whoever destroys the last copy (the main
+// thread, when the task runs or the queue is cleared) lets go of the request and the response.
+struct Completion {
+    HttpRequest* request;
+    HttpResponse* response;
+    Completion(HttpRequest* r, HttpResponse* p) : request(r), response(p) {}
+    Completion(const Completion&) = delete;
+    Completion& operator=(const Completion&) = delete;
+    ~Completion() {
+        response->release();
+        request->release();
+    }
+};
+}  // namespace
+
+void HttpClient::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        auto* response = new HttpResponse();
+        perform(job, *response);
+        auto completion = std::make_shared<Completion>(job.request, response);
+        MainThreadQueue::post([completion = std::move(completion)] {
+            completion->response->request_ = completion->request;
+            if (const auto& callback = completion->request->getResponseCallback()) {
+                callback(g_client, completion->response);
+            }
+        });
+    }
+}
+
+void HttpClient::perform(const Job& job, HttpResponse& response) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error_ = "cannot start a transfer";
+        return;
+    }
+    char error[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    for (const std::string& line : job.headers)
+        headers = curl_slist_append(headers, line.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.data_);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendTo);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.header_);
+    switch (job.type) {
+        case HttpRequest::Type::GET:
+            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpRequest::Type::POST:
+            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            break;
+        case HttpRequest::Type::PUT:
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+            break;
+        case HttpRequest::Type::DELETE:
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+            break;
+    }
+    if (job.type != HttpRequest::Type::GET) {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
+    }
+    CURLcode result = curl_easy_perform(curl);
+    if (result == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code_);
+        response.succeeded_ = response.code_ >= 200 && response.code_ < 300;
+        if (!response.succeeded_) response.error_ = "HTTP status " + std::to_string(response.code_);
+    } else {
+        response.code_ = -1;
+        response.error_ = error[0] ? error : curl_easy_strerror(result);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class HttpClient;
+class HttpResponse;
+
+// What to send. Kept whole by the response, so a request can be sent again as it was.
+class HttpRequest : public Ref {
+public:
+    enum class Type { GET, POST, PUT, DELETE };
+    using Callback = std::function<void(HttpClient*, HttpResponse*)>;
+
+    static HttpRequest* create();
+    bool init() { return true; }
+
+    void setRequestType(Type type) { type_ = type; }
+    Type getRequestType() const { return type_; }
+    void setUrl(const std::string& url) { url_ = url; }
+    const std::string& getUrl() const { return url_; }
+    void setTag(const std::string& tag) { tag_ = tag; }
+    const std::string& getTag() const { return tag_; }
+    // Whole header lines, e.g. "Content-Type: application/json".
+    void setHeaders(const std::vector<std::string>& headers) { headers_ = headers; }
+    const std::vector<std::string>& getHeaders() const { return headers_; }
+    void setRequestData(const char* data, std::size_t length) { body_.assign(data, data + length); }
+    const std::vector<char>& getRequestData() const { return body_; }
+    // Runs on the main thread, at the start of the frame after the reply arrived.
+    void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
+    const Callback& getResponseCallback() const { return callback_; }
+
+private:
+    Type type_ = Type::GET;
+    std::string url_;
+    std::string tag_;
+    std::vector<std::string> headers_;
+    std::vector<char> body_;
+    Callback callback_;
+};
+
+class HttpResponse : public Ref {
+public:
+    HttpResponse() = default;
+    HttpRequest* getHttpRequest() const { return request_.get(); }
+    // The transfer completed and the status is 2xx.
+    bool isSucceed() const { return succeeded_; }
+    // The HTTP status, or -1 when no reply came (refused, dropped, timed out).
+    long getResponseCode() const { return code_; }
+    const std::vector<char>& getResponseData() const { return data_; }
+    std::string getResponseDataString() const { return std::string(data_.begin(), data_.end()); }
+    const std::vector<char>& getResponseHeader() const { return header_; }
+    const std::string& getErrorBuffer() const { return error_; }
+
+private:
+    friend class HttpClient;
+    RefPtr<HttpRequest> request_;
+    bool succeeded_ = false;
+    long code_ = -1;
+    std::vector<char> data_;
+    std::vector<char> header_;
+    std::string error_;
+};
+
+// libcurl on one worker thread; requests go out in the order sent and each completion is handed
+// to the main thread's queue. Nothing here touches the scene graph.
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Stops the worker: a transfer under way finishes, queued ones are dropped unanswered.
+    static void destroyInstance();
+
+    void send(HttpRequest* request);
+    void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
+    void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
+
+private:
+    // What the worker needs of a request, copied on the main thread: reference counts are not
+    // thread-safe, so the worker never touches the request itself.
+    struct Job {
+        HttpRequest* request = nullptr;  // retained by send(), released on the main thread
+        HttpRequest::Type type = HttpRequest::Type::GET;
+        std::string url;
+        std::vector<std::string> headers;
+        std::vector<char> body;
+        int connectTimeout = 0;
+        int readTimeout = 0;
+    };
+
+    HttpClient();
+    ~HttpClient();
+    void run();
+    static void perform(const Job& job, HttpResponse& response);
+
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    int connectTimeout_ = 30;
+    int readTimeout_ = 60;
+};
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/net/HttpClient.h"
+#include "engine/testing/Driver.h"
+
+using namespace engine;
+using engine::testing::Driver;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    ~HttpClientTest() override { HttpClient::destroyInstance(); }
+
+    // Waits for the worker's completion to reach the main-thread queue, then runs one frame.
+    bool runUntilAnswered(std::size_t answers) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (responses.size() < answers) {
+            if (MainThreadQueue::pendingCount() == 0) {
+                if (std::chrono::steady_clock::now() > deadline) return false;
+                std::this_thread::yield();
+                continue;
+            }
+            driver.step();
+        }
+        return true;
+    }
+
+    HttpRequest* post(const std::string& url, const std::string& body) {
+        auto* request = HttpRequest::create();
+        request->setRequestType(HttpRequest::Type::POST);
+        request->setUrl(url);
+        request->setTag("register");
+        request->setHeaders(
+            {"Authorization: Basic dXNlcjpwYXNz", "Content-Type: application/x-www-form-urlencoded"});
+        request->setRequestData(body.data(), body.size());
+        request->setResponseCallback([this](HttpClient* client, HttpResponse* response) {
+            EXPECT_EQ(client, HttpClient::getInstance());
+            responses.emplace_back(response);
+        });
+        return request;
+    }
+
+    Driver driver;
+    LocalHttpServer server;
+    std::vector<RefPtr<HttpResponse>> responses;
+};
+
+TEST_F(HttpClientTest, PostsHeadersAndBodyAndAnswersOnTheMainThread) {
+    server.script({200, R"({"USERID":7})"});
+    std::thread::id mainThread = std::this_thread::get_id();
+    HttpRequest* request = post(server.url("/register"), "pn=a&pv=1");
+    request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        responses.emplace_back(response);
+    });
+    HttpClient::getInstance()->send(request);
+    ASSERT_TRUE(runUntilAnswered(1));
+    const HttpResponse& response = *responses[0];
+    EXPECT_TRUE(response.isSucceed());
+    EXPECT_EQ(response.getResponseCode(), 200);
+    EXPECT_EQ(response.getResponseDataString(), R"({"USERID":7})");
+    EXPECT_EQ(response.getHttpRequest()->getTag(), "register");
+
+    std::string seen = server.requests().at(0);
+    EXPECT_EQ(seen.rfind("POST /register HTTP/1.1\r\n", 0), 0u) << seen;
+    EXPECT_NE(seen.find("\r\nAuthorization: Basic dXNlcjpwYXNz\r\n"), std::string::npos);
+    EXPECT_EQ(seen.substr(seen.size() - 9), "pn=a&pv=1");
+}
+
+TEST_F(HttpClientTest, FailuresAreReportedNotCrashes) {
+    struct Case {
+        LocalHttpServer::Reply reply;
+        bool succeeded;
+        long code;
+    };
+    const Case cases[] = {
+        {{500, "oops"}, false, 500},
+        {{200, "not json"}, true, 200},
+        {{0, "", true}, false, -1},  // dropped connection
+    };
+    for (const Case& c : cases)
+        server.script(c.reply);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        HttpClient::getInstance()->send(post(server.url(), "x"));
+    ASSERT_TRUE(runUntilAnswered(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(responses[i]->isSucceed(), cases[i].succeeded) << i;
+        EXPECT_EQ(responses[i]->getResponseCode(), cases[i].code) << i;
+        if (!cases[i].succeeded) {
+            EXPECT_FALSE(responses[i]->getErrorBuffer().empty()) << i;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ARequestCanBeSentAgainAsItWas) {
+    server.script({200, "first"});
+    server.script({200, "second"});
+    RefPtr<HttpRequest> request = post(server.url("/again"), "body");
+    HttpClient::getInstance()->send(request.get());
+    ASSERT_TRUE(runUntilAnswered(1));
+    HttpClient::getInstance()->send(responses[0]->getHttpRequest());
+    ASSERT_TRUE(runUntilAnswered(2));
+    EXPECT_EQ(responses[1]->getResponseDataString(), "second");
+    auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(HttpClientTest, NothingListeningGivesAFailedResponse) {
+    RefPtr<HttpRequest> request = post("http://127.0.0.1:1/", "x");
+    HttpClient::getInstance()->send(request.get());
+    ASSERT_TRUE(runUntilAnswered(1));
+    EXPECT_FALSE(responses[0]->isSucceed());
+    EXPECT_EQ(responses[0]->getResponseCode(), -1);
+}
+
+TEST_F(HttpClientTest, TeardownWithAnswersStillQueuedLeaksNothing) {
+    server.script({200, "late"});
+    HttpClient::getInstance()->send(post(server.url(), "x"));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (MainThreadQueue::pendingCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    HttpClient::destroyInstance();
+    MainThreadQueue::clear();  // the answer is dropped unseen; the sanitizer build checks for leaks
+    EXPECT_TRUE(responses.empty());
+}
+
+}  // namespace
