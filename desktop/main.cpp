@@ -1,8 +1,11 @@
-// The desktop host: runs the engine's frame loop the way the phone would, in real time.
+// The desktop host: runs the game library the way the phone would, in real time, in a window or
+// headless. The window's mouse is one finger, Escape the back key, and minimising it sends the
+// app to the background.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -10,59 +13,290 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/SurfaceHeadless.h"
+#include "engine/render/SurfaceWindow.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenCapture.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/storage/KeyValueStore.h"
 
+#ifndef IDLE_SOURCE_DIR
+#error "IDLE_SOURCE_DIR must name the source tree, where artworks/ is"
+#endif
+
 namespace {
 
+using namespace engine;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kDesignWidth = 640;
+constexpr int kDesignHeight = 960;
+constexpr double kHeadlessSeconds = 5;
+// While in the background the host only waits for the window to come back.
+constexpr int kBackgroundWaitMs = 100;
+
+constexpr const char* kUsage =
+    "usage: idlebattle [--headless] [--seconds N] [--screenshot FILE] [--data-dir DIR] [--language en|ja]\n"
+    "  --headless         draw offscreen, without a window\n"
+    "  --seconds N        run for N seconds (headless default 5; a window runs until closed)\n"
+    "  --screenshot FILE  when the run ends, capture the screen to the PNG FILE, then exit\n"
+    "  --data-dir DIR     where the game keeps its store (default: ~/.local/share/idlebattle)\n"
+    "  --language en|ja   the device language (default: from LANG, else en)\n";
+
 struct Options {
-    double seconds = 5;
+    bool headless = false;
+    double seconds = 0;  // 0: headless default, or until the window closes
+    std::string screenshot;
     std::string dataDir;
+    LanguageType language = LanguageType::ENGLISH;
 };
 
+LanguageType languageFromEnvironment() {
+    const char* lang = std::getenv("LANG");
+    return lang && std::string(lang).rfind("ja", 0) == 0 ? LanguageType::JAPANESE : LanguageType::ENGLISH;
+}
+
 bool parse(int argc, char** argv, Options& options) {
+    options.language = languageFromEnvironment();
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) {
-            options.seconds = std::atof(argv[++i]);
-        } else if (arg == "--data-dir" && i + 1 < argc) {
-            options.dataDir = argv[++i];
+        bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--seconds" && hasValue) {
+            char* end = nullptr;
+            options.seconds = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(options.seconds > 0)) {
+                std::fprintf(stderr, "idlebattle: --seconds needs a positive number, not '%s'\n", argv[i]);
+                return false;
+            }
+        } else if ((arg == "--screenshot" || arg == "--data-dir") && hasValue) {
+            std::string value = argv[++i];
+            if (value.empty()) {
+                std::fprintf(stderr, "idlebattle: %s needs a path\n", arg.c_str());
+                return false;
+            }
+            (arg == "--screenshot" ? options.screenshot : options.dataDir) =
+                std::filesystem::absolute(value).string();
+        } else if (arg == "--language" && hasValue) {
+            std::string code = argv[++i];
+            if (code != "en" && code != "ja") {
+                std::fprintf(stderr, "idlebattle: --language is en or ja, not '%s'\n", code.c_str());
+                return false;
+            }
+            options.language = code == "ja" ? LanguageType::JAPANESE : LanguageType::ENGLISH;
         } else {
-            std::fprintf(stderr, "usage: idlebattle [--seconds N] [--data-dir DIR]\n");
+            std::fputs(kUsage, stderr);
             return false;
         }
     }
+    if (options.seconds == 0 && (options.headless || !options.screenshot.empty())) {
+        options.seconds = kHeadlessSeconds;
+    }
     return true;
 }
+
+// The services the game calls into, set up before it launches.
+void setUpPlatform(const Options& options) {
+    FileAccess::setResourceRoot(IDLE_SOURCE_DIR);
+    FileAccess::addSearchPath("artworks");
+    if (!options.dataDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options.dataDir, ignored);
+        FileAccess::setWritablePath(options.dataDir);
+    }
+    Application::setDeviceLanguage(options.language);
+}
+
+// The seam for the game: its library constructs its Application subclass, as the phone's loader
+// does. Until one is linked, the engine's stand-in answers.
+Application* createApplication() {
+    return Application::getInstance();
+}
+
+// The frame size in pixels, and a design resolution that keeps its width on tall frames and its
+// height on wide ones; the window keeps the policy when resized.
+void setUpView(const Size& frame) {
+    View* view = Director::getInstance()->getView();
+    view->setFrameSize(frame);
+    bool tall = frame.height / frame.width >= 1.5f;
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                  tall ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT);
+}
+
+// A window when asked and possible, else a headless surface, else nothing (the null renderer).
+// Returns the window, when there is one, for its events.
+WindowSurface* setUpRenderer(Options& options) {
+    std::unique_ptr<Surface> surface;
+    WindowSurface* window = nullptr;
+    if (!options.headless) {
+        auto made = WindowSurface::create("Idle battle", kDesignWidth, kDesignHeight);
+        if (made) {
+            window = made.get();
+            surface = std::move(made);
+        } else {
+            log("desktop host: no window could be opened; running headless instead");
+            options.headless = true;
+            if (options.seconds == 0) options.seconds = kHeadlessSeconds;
+        }
+    }
+    if (!surface) surface = HeadlessSurface::create(kDesignWidth, kDesignHeight);
+    if (!surface) {
+        log("desktop host: no OpenGL ES to draw with; frames run but draw nothing");
+        setUpView({kDesignWidth, kDesignHeight});
+        return nullptr;
+    }
+    setUpView({static_cast<float>(surface->getWidth()), static_cast<float>(surface->getHeight())});
+    auto renderer = GLRenderer::create(std::move(surface));
+    if (!renderer) {
+        log("desktop host: the GL renderer cannot start; frames run but draw nothing");
+        return nullptr;
+    }
+    Director::getInstance()->setRenderer(std::move(renderer));
+    return window;
+}
+
+class Host {
+public:
+    Host(Application* app, WindowSurface* window) : app_(app), window_(window) {}
+
+    // Frames in real time until the window closes or `seconds` (when positive) have passed.
+    void run(double seconds) {
+        Director* director = Director::getInstance();
+        const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+        const auto start = SteadyClock::now();
+        last_ = start;
+        while (!quit_) {
+            if (window_) {
+                for (const WindowEvent& event : window_->pollEvents(inBackground_ ? kBackgroundWaitMs : 0))
+                    handle(event);
+            }
+            if (quit_ || (seconds > 0 && elapsed(start) >= seconds)) break;
+            if (inBackground_) continue;
+            auto frameStart = frame();
+            std::this_thread::sleep_until(frameStart +
+                                          std::chrono::duration_cast<SteadyClock::duration>(interval));
+        }
+    }
+
+    // One more frame, captured to `path`; false when the capture failed.
+    bool screenshot(const std::string& path) {
+        if (inBackground_) {
+            log("desktop host: no screenshot while the app is in the background");
+            return false;
+        }
+        bool succeeded = false;
+        captureScreen(
+            [&](bool ok, const std::string& fullPath) {
+                succeeded = ok;
+                if (ok) log("desktop host: screenshot written to %s", fullPath.c_str());
+            },
+            path);
+        frame();
+        return succeeded;
+    }
+
+    // Leaving the desktop program is leaving the app: the game gets its chance to save.
+    void leave() {
+        if (!inBackground_) enterBackground();
+    }
+
+private:
+    static double elapsed(SteadyClock::time_point since) {
+        return std::chrono::duration<double>(SteadyClock::now() - since).count();
+    }
+
+    SteadyClock::time_point frame() {
+        auto now = SteadyClock::now();
+        Director::getInstance()->mainLoop(
+            static_cast<float>(std::chrono::duration<double>(now - last_).count()));
+        last_ = now;
+        // After the frame's read-backs: a swapped back buffer holds nothing.
+        if (window_) window_->present();
+        return now;
+    }
+
+    void enterBackground() {
+        inBackground_ = true;
+        Director* director = Director::getInstance();
+        director->getView()->cancelAllTouches();
+        app_->applicationDidEnterBackground();
+        director->stopAnimation();
+    }
+
+    void enterForeground() {
+        inBackground_ = false;
+        Director::getInstance()->startAnimation();
+        app_->applicationWillEnterForeground();
+        // Time away is the game's to catch up on through its clock, not one giant frame.
+        last_ = SteadyClock::now();
+    }
+
+    void handle(const WindowEvent& event) {
+        View* view = Director::getInstance()->getView();
+        using Type = WindowEvent::Type;
+        switch (event.type) {
+            case Type::QUIT:
+                quit_ = true;
+                break;
+            case Type::TOUCH_BEGAN:
+                view->handleTouchBegan(0, event.pixel);
+                break;
+            case Type::TOUCH_MOVED:
+                view->handleTouchMoved(0, event.pixel);
+                break;
+            case Type::TOUCH_ENDED:
+                view->handleTouchEnded(0, event.pixel);
+                break;
+            case Type::BACK_PRESSED:
+            case Type::BACK_RELEASED:
+                view->handleKey(KeyCode::KEY_BACK, event.type == Type::BACK_PRESSED);
+                break;
+            case Type::RESIZED:
+                view->setFrameSize(event.frameSize);
+                break;
+            case Type::ENTERED_BACKGROUND:
+                if (!inBackground_) enterBackground();
+                break;
+            case Type::ENTERED_FOREGROUND:
+                if (inBackground_) enterForeground();
+                break;
+        }
+    }
+
+    Application* app_;
+    WindowSurface* window_;
+    SteadyClock::time_point last_;
+    bool inBackground_ = false;
+    bool quit_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) return 2;
-    using namespace engine;
-    if (!options.dataDir.empty()) FileAccess::setWritablePath(options.dataDir);
+    setUpPlatform(options);
 
+    Application* app = createApplication();
+    app->initSurfaceAttributes();
+    WindowSurface* window = setUpRenderer(options);
     Director* director = Director::getInstance();
-    director->getView()->setFrameSize({640, 960});
-    director->getView()->setDesignResolutionSize(640, 960, ResolutionPolicy::FIXED_WIDTH);
-    if (!Application::getInstance()->applicationDidFinishLaunching()) return 1;
+    if (!app->applicationDidFinishLaunching()) {
+        log("desktop host: the application did not launch");
+        Director::destroyInstance();
+        return 1;
+    }
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
 
-    using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration<double>(director->getAnimationInterval());
-    const auto start = Clock::now();
-    auto last = start;
-    while (std::chrono::duration<double>(Clock::now() - start).count() < options.seconds) {
-        auto now = Clock::now();
-        director->mainLoop(static_cast<float>(std::chrono::duration<double>(now - last).count()));
-        last = now;
-        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(frame));
-    }
-    log("desktop host: %llu frames in %.1f s", static_cast<unsigned long long>(director->getTotalFrames()),
-        options.seconds);
+    Host host(app, window);
+    host.run(options.seconds);
+    int status = 0;
+    if (!options.screenshot.empty() && !host.screenshot(options.screenshot)) status = 1;
+    log("desktop host: %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
+    host.leave();
     Director::destroyInstance();
     KeyValueStore::destroyInstance();
-    return 0;
+    return status;
 }

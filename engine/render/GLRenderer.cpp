@@ -1,0 +1,566 @@
+#include "engine/render/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+
+namespace engine {
+namespace {
+
+// 16-bit indices reach 65536 vertices: four per quad.
+constexpr std::size_t kMaxQuadsPerBatch = 16384;
+constexpr GLuint kPositionAttribute = 0;
+constexpr GLuint kTexCoordAttribute = 1;
+constexpr GLuint kColorAttribute = 2;
+// Below every alpha, so nothing is discarded.
+constexpr float kNoThreshold = -1;
+// Render targets get a packed depth-stencil buffer of their own.
+constexpr int kTargetStencilBits = 8;
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+}
+)";
+
+// The threshold discards what a stencil mask should not mark; drawing passes one below any alpha.
+constexpr const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D u_texture;
+uniform float u_threshold;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
+    if (color.a <= u_threshold) discard;
+    gl_FragColor = color;
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char message[512] = {};
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        log("GL renderer: the %s shader does not compile: %s",
+            type == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void setTextureParameters() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+std::unique_ptr<GLRenderer> GLRenderer::create(std::unique_ptr<Surface> surface) {
+    if (!surface) return nullptr;
+    std::unique_ptr<GLRenderer> renderer(new GLRenderer(std::move(surface)));
+    if (!renderer->initialise()) return nullptr;
+    return renderer;
+}
+
+GLRenderer::GLRenderer(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) {}
+
+bool GLRenderer::initialise() {
+    GLuint vertexShader = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vertexShader || !fragmentShader) {
+        if (vertexShader) glDeleteShader(vertexShader);
+        if (fragmentShader) glDeleteShader(fragmentShader);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertexShader);
+    glAttachShader(program_, fragmentShader);
+    glBindAttribLocation(program_, kPositionAttribute, "a_position");
+    glBindAttribLocation(program_, kTexCoordAttribute, "a_texCoord");
+    glBindAttribLocation(program_, kColorAttribute, "a_color");
+    glLinkProgram(program_);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char message[512] = {};
+        glGetProgramInfoLog(program_, sizeof message, nullptr, message);
+        log("GL renderer: the shaders do not link: %s", message);
+        return false;
+    }
+    glUseProgram(program_);
+    projectionLocation_ = glGetUniformLocation(program_, "u_projection");
+    thresholdLocation_ = glGetUniformLocation(program_, "u_threshold");
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    glUniform1f(thresholdLocation_, threshold_);
+
+    std::vector<uint16_t> indices;
+    indices.reserve(kMaxQuadsPerBatch * 6);
+    for (std::size_t quad = 0; quad < kMaxQuadsPerBatch; ++quad) {
+        auto first = static_cast<uint16_t>(quad * 4);
+        // Corners arrive bl, br, tl, tr.
+        for (uint16_t corner : {0, 1, 2, 2, 1, 3})
+            indices.push_back(static_cast<uint16_t>(first + corner));
+    }
+    GLuint indexBuffer = 0;
+    glGenBuffers(1, &indexBuffer);
+    indexBuffer_ = indexBuffer;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    // Vertices come from client memory: the driver copies each batch once, with no buffer to
+    // reallocate per draw.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    vertices_.reserve(kMaxQuadsPerBatch * 4);
+
+    // Untextured quads sample one white texel, so they batch like any other texture.
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    whiteTexture_ = white;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    setTextureParameters();
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    // Straight alpha for colour; alpha accumulates as coverage so render targets keep a usable alpha.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    glBindFramebuffer(GL_FRAMEBUFFER, surface_->getFramebuffer());
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
+    if (stencilBits_ < 8)
+        log("GL renderer: the surface has %d stencil bits; deeper clips draw unclipped", stencilBits_);
+
+    Texture2D::setReleaseHook([this](const Texture2D* texture) { forget(texture); });
+    passes_.push_back(screenPass(Director::getInstance()->getWinSize()));
+    applyPass(passes_.back());
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("GL renderer: set-up failed (GL error 0x%x)", error);
+        return false;
+    }
+    return true;
+}
+
+GLRenderer::~GLRenderer() {
+    Texture2D::setReleaseHook({});
+    vertices_.clear();  // nothing left to draw into a frame no one will see
+    for (auto& [texture, entry] : textures_)
+        deleteEntry(entry);
+    textures_.clear();
+    if (whiteTexture_) {
+        GLuint white = whiteTexture_;
+        glDeleteTextures(1, &white);
+    }
+    if (indexBuffer_) {
+        GLuint indexBuffer = indexBuffer_;
+        glDeleteBuffers(1, &indexBuffer);
+    }
+    if (program_) glDeleteProgram(program_);
+}
+
+GLRenderer::Pass GLRenderer::screenPass(const Size& designSize) const {
+    Pass pass;
+    pass.framebuffer = surface_->getFramebuffer();
+    pass.width = surface_->getWidth();
+    pass.height = surface_->getHeight();
+    pass.stencilBits = stencilBits_;
+    pass.designSize = designSize;
+    // The view keeps the viewport in frame pixels from the top; GL counts from the bottom.
+    const View* view = Director::getInstance()->getView();
+    const Rect& viewport = view->getViewportRect();
+    pass.viewportX = static_cast<int>(std::lround(viewport.origin.x));
+    pass.viewportWidth = static_cast<int>(std::lround(viewport.size.width));
+    pass.viewportHeight = static_cast<int>(std::lround(viewport.size.height));
+    pass.viewportY =
+        static_cast<int>(std::lround(view->getFrameSize().height - viewport.origin.y - viewport.size.height));
+    return pass;
+}
+
+void GLRenderer::beginFrame(const Color4B& clear, const Size& designSize) {
+    flush();
+    if (passes_.size() > 1) log("GL renderer: %zu render targets were left open", passes_.size() - 1);
+    passes_.clear();
+    passes_.push_back(screenPass(designSize));
+    drawCalls_ = 0;
+    const Pass& pass = passes_.back();
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
+    // Clear all of the frame, letterbox bars included, before narrowing to the design area.
+    glViewport(0, 0, pass.width, pass.height);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    applyPass(pass);
+}
+
+void GLRenderer::endFrame() {
+    flush();
+    lastFrameDrawCalls_ = drawCalls_;
+}
+
+void GLRenderer::drawQuad(const Quad& quad) {
+    const Pass& pass = passes_.back();
+    if (pass.dead) return;
+    if (!pass.clips.empty() && pass.clips.back().ignored && !pass.clips.back().content) return;
+    unsigned texture = textureFor(quad.texture);
+    if (!texture) return;
+    if (texture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
+        flush();
+        batchTexture_ = texture;
+    }
+    const Color4B& c = quad.color;
+    for (int corner = 0; corner < 4; ++corner) {
+        vertices_.push_back({quad.corners[corner].x, quad.corners[corner].y, quad.uv[corner].x,
+                             quad.uv[corner].y, c.r, c.g, c.b, c.a});
+    }
+}
+
+void GLRenderer::flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    const char* base = reinterpret_cast<const char*>(vertices_.data());
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          base + offsetof(Vertex, x));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          base + offsetof(Vertex, u));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          base + offsetof(Vertex, r));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+unsigned GLRenderer::textureFor(const Texture2D* texture) {
+    if (!texture) return whiteTexture_;
+    auto found = textures_.find(texture);
+    if (found != textures_.end() && found->second.version == texture->getVersion())
+        return found->second.texture;
+    TextureEntry& entry = textures_[texture];
+    if (!upload(*texture, entry)) {
+        // Remember the version so a texture that cannot be drawn is not retried every quad.
+        entry.version = texture->getVersion();
+        return entry.texture;
+    }
+    return entry.texture;
+}
+
+bool GLRenderer::upload(const Texture2D& texture, TextureEntry& entry) {
+    const Image* image = texture.getImage();
+    if (!image || image->width <= 0 || image->height <= 0 ||
+        image->pixels.size() < static_cast<std::size_t>(image->width) * image->height * 4) {
+        return false;  // Texture2D has logged why it has no pixels
+    }
+    if (image->width > maxTextureSize_ || image->height > maxTextureSize_) {
+        log("GL renderer: %s is %d x %d, larger than this GL's %d; it is not drawn",
+            texture.getPath().empty() ? "a texture" : texture.getPath().c_str(), image->width, image->height,
+            maxTextureSize_);
+        return false;
+    }
+    // Quads already batched with the old pixels must draw before the pixels change.
+    if (entry.texture && entry.texture == batchTexture_) flush();
+    if (!entry.texture) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        entry.texture = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, entry.texture);
+    if (entry.width != image->width || entry.height != image->height) {
+        // A render target's depth-stencil buffer has the old size: it is made again when next used.
+        deleteFramebuffer(entry);
+        setTextureParameters();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image->pixels.data());
+        entry.width = image->width;
+        entry.height = image->height;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image->pixels.data());
+    }
+    entry.version = texture.getVersion();
+    return true;
+}
+
+bool GLRenderer::makeTarget(Texture2D& texture, TextureEntry& entry) {
+    int width = texture.getPixelsWide(), height = texture.getPixelsHigh();
+    if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+        log("GL renderer: cannot render into a %d x %d texture (this GL allows up to %d)", width, height,
+            maxTextureSize_);
+        return false;
+    }
+    if (!entry.texture || entry.version != texture.getVersion()) {
+        if (!upload(texture, entry)) {
+            if (entry.width != width || entry.height != height) deleteFramebuffer(entry);
+            if (!entry.texture) {
+                GLuint name = 0;
+                glGenTextures(1, &name);
+                entry.texture = name;
+            }
+            glBindTexture(GL_TEXTURE_2D, entry.texture);
+            setTextureParameters();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            entry.width = width;
+            entry.height = height;
+            entry.version = texture.getVersion();
+        }
+    }
+    if (entry.framebuffer) return true;
+    GLuint depthStencil = 0, framebuffer = 0;
+    glGenRenderbuffers(1, &depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &framebuffer);
+    entry.depthStencil = depthStencil;
+    entry.framebuffer = framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, entry.texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        log("GL renderer: a %d x %d render target is incomplete (0x%x)", width, height, status);
+        glBindFramebuffer(GL_FRAMEBUFFER, passes_.back().framebuffer);
+        deleteEntry(entry);
+        return false;
+    }
+    return true;
+}
+
+void GLRenderer::deleteFramebuffer(TextureEntry& entry) {
+    if (entry.framebuffer) {
+        GLuint framebuffer = entry.framebuffer;
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    if (entry.depthStencil) {
+        GLuint depthStencil = entry.depthStencil;
+        glDeleteRenderbuffers(1, &depthStencil);
+    }
+    entry.framebuffer = entry.depthStencil = 0;
+}
+
+void GLRenderer::deleteEntry(TextureEntry& entry) {
+    deleteFramebuffer(entry);
+    if (entry.texture) {
+        if (entry.texture == batchTexture_) flush();
+        GLuint texture = entry.texture;
+        glDeleteTextures(1, &texture);
+        if (batchTexture_ == entry.texture) batchTexture_ = 0;
+    }
+    entry = TextureEntry{};
+}
+
+void GLRenderer::forget(const Texture2D* texture) {
+    auto found = textures_.find(texture);
+    if (found == textures_.end()) return;
+    for (Pass& pass : passes_) {
+        if (pass.target == texture) {
+            pass.target = nullptr;
+            pass.dead = true;
+        }
+    }
+    deleteEntry(found->second);
+    textures_.erase(found);
+}
+
+void GLRenderer::beginTarget(Texture2D& target, const Color4B* clear) {
+    flush();
+    Pass pass;
+    pass.target = &target;
+    pass.width = pass.viewportWidth = target.getPixelsWide();
+    pass.height = pass.viewportHeight = target.getPixelsHigh();
+    pass.designSize = {static_cast<float>(pass.width), static_cast<float>(pass.height)};
+    pass.stencilBits = kTargetStencilBits;
+    TextureEntry& entry = textures_[&target];
+    if (!makeTarget(target, entry)) {
+        if (!entry.texture) textures_.erase(&target);
+        pass.dead = true;
+        passes_.push_back(pass);
+        return;
+    }
+    pass.framebuffer = entry.framebuffer;
+    passes_.push_back(pass);
+    applyPass(passes_.back());
+    if (clear) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0xFF);
+        glDepthMask(GL_TRUE);
+        glClearColor(clear->r / 255.0f, clear->g / 255.0f, clear->b / 255.0f, clear->a / 255.0f);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+}
+
+void GLRenderer::endTarget() {
+    if (passes_.size() < 2) {
+        log("GL renderer: a render target ended that was never begun");
+        return;
+    }
+    flush();
+    Pass pass = std::move(passes_.back());
+    passes_.pop_back();
+    if (!pass.dead && pass.target) {
+        Image image{pass.width, pass.height, {}};
+        image.pixels.resize(static_cast<std::size_t>(pass.width) * pass.height * 4);
+        // Rows stay bottom first, the order the texture holds them in.
+        glReadPixels(0, 0, pass.width, pass.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        pass.target->updateImage(std::move(image));
+        textures_[pass.target].version = pass.target->getVersion();
+    }
+    applyPass(passes_.back());
+}
+
+bool GLRenderer::readPixels(int width, int height, Image& out) {
+    flush();
+    const Pass& pass = passes_.back();
+    if (pass.dead || width <= 0 || height <= 0 || width > pass.width || height > pass.height) {
+        log("GL renderer: cannot read %d x %d pixels from a %d x %d framebuffer", width, height, pass.width,
+            pass.height);
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+        // Errors left from earlier calls are not this read's.
+    }
+    std::vector<uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("GL renderer: reading pixels failed (GL error 0x%x)", error);
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.pixels[y * stride], &rows[(height - 1 - y) * stride], stride);
+    return true;
+}
+
+void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
+    flush();
+    Pass& pass = passes_.back();
+    Clip clip;
+    clip.inverted = inverted;
+    clip.threshold = alphaThreshold;
+    clip.ignored = static_cast<int>(pass.clips.size()) >= pass.stencilBits;
+    if (clip.ignored && !warnedDeepClip_) {
+        warnedDeepClip_ = true;
+        log("GL renderer: clips nest deeper than %d stencil bits; the deeper ones do not clip",
+            pass.stencilBits);
+    }
+    pass.clips.push_back(clip);
+    if (!clip.ignored) {
+        // This level's bit starts as "outside" everywhere; the mask quads flip it.
+        GLuint bit = 1u << (pass.clips.size() - 1);
+        glStencilMask(bit);
+        glClearStencil(inverted ? 0xFF : 0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    applyClipState(pass);
+}
+
+void GLRenderer::beginClipContent() {
+    Pass& pass = passes_.back();
+    if (pass.clips.empty()) {
+        log("GL renderer: clip content begun without a clip mask");
+        return;
+    }
+    flush();
+    pass.clips.back().content = true;
+    applyClipState(pass);
+}
+
+void GLRenderer::endClip() {
+    Pass& pass = passes_.back();
+    if (pass.clips.empty()) {
+        log("GL renderer: a clip ended that was never begun");
+        return;
+    }
+    flush();
+    pass.clips.pop_back();
+    applyClipState(pass);
+}
+
+void GLRenderer::applyClipState(const Pass& pass) {
+    std::size_t levels = std::min(pass.clips.size(), static_cast<std::size_t>(std::max(0, pass.stencilBits)));
+    if (levels == 0) {
+        glDisable(GL_STENCIL_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        setThreshold(kNoThreshold);
+        return;
+    }
+    const Clip& clip = pass.clips[levels - 1];
+    GLuint bit = 1u << (levels - 1);
+    glEnable(GL_STENCIL_TEST);
+    if (!clip.content) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilMask(bit);
+        glStencilFunc(GL_NEVER, clip.inverted ? 0 : bit, bit);
+        glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+        setThreshold(clip.threshold < 1 ? clip.threshold : kNoThreshold);
+    } else {
+        // Inside only where this level's bit and every enclosing level's bit are set.
+        GLuint levelAndBelow = (bit << 1) - 1;
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0);
+        glStencilFunc(GL_EQUAL, static_cast<GLint>(levelAndBelow), levelAndBelow);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        setThreshold(kNoThreshold);
+    }
+}
+
+void GLRenderer::applyPass(const Pass& pass) {
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
+    glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+    float width = pass.designSize.width > 0 ? pass.designSize.width : 1;
+    float height = pass.designSize.height > 0 ? pass.designSize.height : 1;
+    glUniform4f(projectionLocation_, 2 / width, 2 / height, -1, -1);
+    applyClipState(pass);
+}
+
+void GLRenderer::setThreshold(float threshold) {
+    if (threshold == threshold_) return;
+    threshold_ = threshold;
+    glUniform1f(thresholdLocation_, threshold);
+}
+
+}  // namespace engine

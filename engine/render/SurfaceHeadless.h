@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Surface.h"
+
+namespace engine {
+
+// A surface without a display: an EGL context on Mesa's surfaceless platform drawing into an
+// offscreen framebuffer object. Works on machines with no window system, CI included.
+class HeadlessSurface : public Surface {
+public:
+    // Null, with a log line saying what was missing, when no suitable GL can be had.
+    static std::unique_ptr<HeadlessSurface> create(int width, int height);
+    ~HeadlessSurface() override;
+    HeadlessSurface(const HeadlessSurface&) = delete;
+    HeadlessSurface& operator=(const HeadlessSurface&) = delete;
+
+    int getWidth() const override { return width_; }
+    int getHeight() const override { return height_; }
+    unsigned getFramebuffer() const override { return framebuffer_; }
+    // Reallocates the framebuffer (its contents are lost); false, keeping the old one, on failure.
+    bool resize(int width, int height);
+
+private:
+    HeadlessSurface() = default;
+    bool allocate(int width, int height);
+    void releaseBuffers();
+
+    void* display_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    unsigned framebuffer_ = 0;
+    unsigned colorBuffer_ = 0;
+    unsigned depthStencilBuffer_ = 0;
+};
+
+}  // namespace engine
