@@ -42,13 +42,7 @@ Director::~Director() {
     // Scenes leave the stage while the director is still whole; then the pool lets go of
     // whatever was created this frame.
     view_->cancelAllTouches();
-    if (runningScene_) {
-        runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
-        runningScene_->cleanup();
-        runningScene_->release();
-        runningScene_ = nullptr;
-    }
+    endRunningScene();
     for (Scene* scene : sceneStack_) {
         scene->cleanup();
         scene->release();
@@ -166,6 +160,16 @@ void Director::setNextScene() {
     }
 }
 
+void Director::endRunningScene() {
+    if (!runningScene_) return;
+    runningScene_->onExitTransitionDidStart();
+    runningScene_->onExit();
+    runningScene_->cleanup();
+    runningScene_->release();
+    runningScene_ = nullptr;
+    eventDispatcher_->setSceneRoot(nullptr);
+}
+
 void Director::runAfterNextDraw(std::function<void()> callback) {
     afterDraw_.push_back(std::move(callback));
 }
@@ -175,14 +179,7 @@ void Director::mainLoop(float dt) {
     MainThreadQueue::runPending();
     if (purgeStack_) {
         purgeStack_ = false;
-        if (runningScene_) {
-            runningScene_->onExitTransitionDidStart();
-            runningScene_->onExit();
-            runningScene_->cleanup();
-            runningScene_->release();
-            runningScene_ = nullptr;
-            eventDispatcher_->setSceneRoot(nullptr);
-        }
+        endRunningScene();
     }
     if (nextScene_) setNextScene();
 

@@ -77,6 +77,8 @@ public:
 private:
     Director();
     void setNextScene();
+    // The running scene leaves the stage for good.
+    void endRunningScene();
 
     std::unique_ptr<View> view_;
     std::unique_ptr<Scheduler> scheduler_;
