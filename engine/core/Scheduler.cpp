@@ -159,7 +159,8 @@ void Scheduler::update(float dt) {
         double due = (timer.timesRun == 0 && timer.delay > 0) ? timer.delay : timer.interval;
         if (timer.elapsed + kTimeEpsilon < due) continue;
         float passed = static_cast<float>(timer.elapsed);
-        timer.elapsed = std::max(0.0, timer.elapsed - due);
+        // What is left over counts towards the next run; an every-frame timer keeps nothing.
+        timer.elapsed = due > 0 ? std::max(0.0, timer.elapsed - due) : 0.0;
         ++timer.timesRun;
         if (timer.repeat != REPEAT_FOREVER && timer.timesRun > timer.repeat) timer.dead = true;
         RefPtr<Ref> hold(timer.target);

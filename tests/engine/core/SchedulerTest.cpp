@@ -59,6 +59,20 @@ TEST(Scheduler, IntervalsCountFixedFrames) {
     }
 }
 
+TEST(Scheduler, CallbacksGetTheTimeSinceTheirLastRun) {
+    Driver driver;
+    auto* scene = Scene::create();
+    driver.runScene(scene);
+    std::vector<float> everyFrame, everySecond;
+    scene->schedule([&](float dt) { everyFrame.push_back(dt); }, "frame");
+    scene->schedule([&](float dt) { everySecond.push_back(dt); }, 1, "second");
+    driver.step(120);
+    ASSERT_EQ(everyFrame.size(), 120u);
+    EXPECT_FLOAT_EQ(everyFrame.back(), 1.0f / 60);
+    ASSERT_EQ(everySecond.size(), 2u);
+    EXPECT_NEAR(everySecond[1], 1.0f, 1e-4);
+}
+
 TEST(Scheduler, UpdatesRunByPriorityThenArrivalAndUnscheduleHolds) {
     Driver driver;
     auto* scene = Scene::create();
