@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "desktop/JavaHost.h"
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -283,6 +284,9 @@ int main(int argc, char** argv) {
     app->initSurfaceAttributes();
     WindowSurface* window = setUpRenderer(options);
     Director* director = Director::getInstance();
+    // The phone's Java part: when a JVM is installed it starts here and meets the library's load
+    // hook; without one every bridged call answers its default.
+    startJavaHost();
     if (!app->applicationDidFinishLaunching()) {
         log("desktop host: the application did not launch");
         Director::destroyInstance();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Random.h"
@@ -27,6 +28,7 @@ namespace engine::testing {
 
 namespace {
 void resetProcessState() {
+    AudioEngine::end();
     HttpClient::destroyInstance();
     Director::destroyInstance();
     SpriteFrameCache::destroyInstance();
@@ -59,6 +61,8 @@ Driver::Driver(DriverOptions options) {
     Clock::setUtcOffset(options.utcOffset);
     Random::seed(options.seed);
     Application::setDeviceLanguage(options.language);
+    // Tests never reach for a sound device; the null backend keeps ids, states and positions.
+    AudioEngine::setBackend(AudioEngine::Backend::Null);
 
     Director* director = Director::getInstance();
     View* view = director->getView();

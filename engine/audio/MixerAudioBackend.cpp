@@ -1,0 +1,280 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace engine {
+namespace {
+
+// What plays on each channel, as the mixer's audio thread sees it; 0 is nothing of ours.
+std::atomic<uint64_t> g_channelTokens[MixerAudioBackend::kChannels];
+uint64_t g_nextToken = 1;
+
+std::mutex g_activeMutex;
+std::weak_ptr<MixerAudioBackend> g_active;
+
+double now() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+int mixerVolume(float volume) {
+    return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+}  // namespace
+
+std::shared_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no sound system (%s)", SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: no sound device (%s)", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(kChannels);
+    std::shared_ptr<MixerAudioBackend> backend(
+        new MixerAudioBackend(frequency, SDL_AUDIO_BITSIZE(format) / 8 * channels));
+    for (auto& token : g_channelTokens)
+        token = 0;
+    {
+        std::lock_guard lock(g_activeMutex);
+        g_active = backend;
+    }
+    Mix_ChannelFinished(&MixerAudioBackend::channelFinished);
+    return backend;
+}
+
+MixerAudioBackend::MixerAudioBackend(int frequency, int bytesPerFrame)
+    : frequency_(frequency), bytesPerFrame_(bytesPerFrame) {}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_ChannelFinished(nullptr);
+    {
+        std::lock_guard lock(g_activeMutex);
+        g_active.reset();
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [id, voice] : voices_)
+        if (voice.tail) Mix_FreeChunk(voice.tail);
+    for (auto& [path, chunk] : cache_)
+        Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Runs on the mixer's audio thread, or inside a halt on the main thread.
+void MixerAudioBackend::channelFinished(int channel) {
+    if (channel < 0 || channel >= kChannels) return;
+    uint64_t token = g_channelTokens[channel].exchange(0);
+    if (token == 0) return;
+    std::weak_ptr<MixerAudioBackend> backend;
+    {
+        std::lock_guard lock(g_activeMutex);
+        backend = g_active;
+    }
+    MainThreadQueue::post([backend, token] {
+        if (auto self = backend.lock()) self->finished(token);
+    });
+}
+
+void MixerAudioBackend::finished(uint64_t token) {
+    auto found = std::find_if(voices_.begin(), voices_.end(),
+                              [token](const auto& entry) { return entry.second.token == token; });
+    if (found == voices_.end()) return;
+    Voice& voice = found->second;
+    if (voice.loop && voice.tail) {
+        // A loop started part-way: after its tail it loops whole.
+        play(voice, 0);
+        return;
+    }
+    int id = found->first;
+    if (voice.tail) Mix_FreeChunk(voice.tail);
+    voices_.erase(found);
+    if (finished_) finished_(id);
+}
+
+bool MixerAudioBackend::load(const std::string& path) {
+    if (cache_.count(path)) return true;
+    if (undecodable_.count(path)) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        log("audio: cannot decode %s: %s", path.c_str(), Mix_GetError());
+        undecodable_.insert(path);
+        return false;
+    }
+    cache_[path] = chunk;
+    return true;
+}
+
+void MixerAudioBackend::unload(const std::string& path) {
+    undecodable_.erase(path);
+    auto cached = cache_.find(path);
+    if (cached == cache_.end()) return;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->second.chunk == cached->second) {
+            silence(it->second);
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    Mix_FreeChunk(cached->second);
+    cache_.erase(cached);
+}
+
+void MixerAudioBackend::unloadAll() {
+    while (!cache_.empty())
+        unload(cache_.begin()->first);
+    undecodable_.clear();
+}
+
+int MixerAudioBackend::freeChannel() const {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        bool ours = std::any_of(voices_.begin(), voices_.end(),
+                                [channel](const auto& entry) { return entry.second.channel == channel; });
+        if (!ours && !Mix_Playing(channel)) return channel;
+    }
+    return -1;
+}
+
+bool MixerAudioBackend::start(int id, const std::string& path, bool loop, float volume) {
+    if (!load(path)) return false;
+    int channel = freeChannel();
+    if (channel < 0) {
+        log("audio: all %d channels busy; %s not played", kChannels, path.c_str());
+        return false;
+    }
+    Voice& voice = voices_[id];
+    voice.channel = channel;
+    voice.chunk = cache_[path];
+    voice.loop = loop;
+    Mix_Volume(channel, mixerVolume(volume));
+    if (play(voice, 0)) return true;
+    voices_.erase(id);
+    return false;
+}
+
+bool MixerAudioBackend::play(Voice& voice, float seconds) {
+    if (voice.tail) {
+        Mix_FreeChunk(voice.tail);
+        voice.tail = nullptr;
+    }
+    Mix_Chunk* source = voice.chunk;
+    if (seconds > 0) {
+        Uint32 offset =
+            std::min<Uint32>(static_cast<Uint32>(static_cast<double>(seconds) * frequency_) * bytesPerFrame_,
+                             voice.chunk->alen);
+        voice.tail = Mix_QuickLoad_RAW(voice.chunk->abuf + offset, voice.chunk->alen - offset);
+        if (voice.tail) source = voice.tail;
+    }
+    voice.token = g_nextToken++;
+    g_channelTokens[voice.channel] = voice.token;
+    int loops = voice.loop && !voice.tail ? -1 : 0;
+    if (Mix_PlayChannel(voice.channel, source, loops) < 0) {
+        g_channelTokens[voice.channel] = 0;
+        log("audio: cannot play on channel %d: %s", voice.channel, Mix_GetError());
+        return false;
+    }
+    voice.startedAt = now() - seconds;
+    voice.paused = false;
+    voice.pendingPosition = -1;
+    return true;
+}
+
+void MixerAudioBackend::silence(Voice& voice) {
+    g_channelTokens[voice.channel] = 0;
+    Mix_HaltChannel(voice.channel);
+    if (voice.tail) {
+        Mix_FreeChunk(voice.tail);
+        voice.tail = nullptr;
+    }
+}
+
+void MixerAudioBackend::stop(int id) {
+    auto found = voices_.find(id);
+    if (found == voices_.end()) return;
+    silence(found->second);
+    voices_.erase(found);
+}
+
+void MixerAudioBackend::pause(int id) {
+    auto found = voices_.find(id);
+    if (found == voices_.end() || found->second.paused) return;
+    Mix_Pause(found->second.channel);
+    found->second.paused = true;
+    found->second.pausedAt = now();
+}
+
+void MixerAudioBackend::resume(int id) {
+    auto found = voices_.find(id);
+    if (found == voices_.end() || !found->second.paused) return;
+    Voice& voice = found->second;
+    if (voice.pendingPosition >= 0) {
+        float seconds = voice.pendingPosition;
+        silence(voice);
+        if (!play(voice, seconds)) voices_.erase(found);
+        return;
+    }
+    Mix_Resume(voice.channel);
+    voice.startedAt += now() - voice.pausedAt;
+    voice.paused = false;
+}
+
+void MixerAudioBackend::setVolume(int id, float volume) {
+    if (auto found = voices_.find(id); found != voices_.end())
+        Mix_Volume(found->second.channel, mixerVolume(volume));
+}
+
+bool MixerAudioBackend::setPosition(int id, float seconds) {
+    auto found = voices_.find(id);
+    if (found == voices_.end() || seconds < 0 || seconds > durationOf(found->second.chunk)) return false;
+    Voice& voice = found->second;
+    if (voice.paused) {
+        voice.pendingPosition = seconds;
+        return true;
+    }
+    silence(voice);
+    if (play(voice, seconds)) return true;
+    voices_.erase(found);
+    return false;
+}
+
+float MixerAudioBackend::position(int id) const {
+    auto found = voices_.find(id);
+    if (found == voices_.end()) return -1.0f;
+    const Voice& voice = found->second;
+    if (voice.paused && voice.pendingPosition >= 0) return voice.pendingPosition;
+    double length = durationOf(voice.chunk);
+    double elapsed = (voice.paused ? voice.pausedAt : now()) - voice.startedAt;
+    if (voice.loop && length > 0) elapsed = std::fmod(elapsed, length);
+    return static_cast<float>(std::clamp(elapsed, 0.0, length));
+}
+
+float MixerAudioBackend::duration(const std::string& path) const {
+    auto found = cache_.find(path);
+    return found == cache_.end() ? -1.0f : durationOf(found->second);
+}
+
+float MixerAudioBackend::durationOf(const Mix_Chunk* chunk) const {
+    if (frequency_ <= 0 || bytesPerFrame_ <= 0) return 0;
+    return static_cast<float>(static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_);
+}
+
+}  // namespace engine
