@@ -5,6 +5,9 @@
 
 #include "engine/base/Geometry.h"
 #include "game/app/GameMode.h"
+#include "game/platform/GameServices.h"
+#include "game/platform/ReviewPrompt.h"
+#include "game/platform/SocialLogin.h"
 
 namespace engine {
 class Node;
@@ -18,7 +21,10 @@ class StoreReviewListener;
 // objects, dialogs and main scene talk to each other, the fonts and screen metrics of every layout.
 // Points (score, totalScore, addCoin) count tenths; battlePower and repairCost count whole points.
 // Main thread only.
-class Game {
+//
+// It is also the game's one listener of the plug-in SDK's clients and of the Java part's common
+// callback, and passes what they report on to the game's own listeners (game/app/Listeners.h).
+class Game final : public SocialLoginListener, public GameServicesListener, public ReviewPromptListener {
 public:
     // Created on first use, after the design resolution is set: creation fixes the screen metrics
     // and seeds the random source with the current time.
@@ -140,6 +146,80 @@ public:
     // Read by the my-page only; nothing writes them.
     int64_t myPageValues[3] = {};
     bool myPageReload = false;
+
+    // Platform listeners, review and promotion (GameListeners.cpp).
+
+    // Each stores a listener the game passes reports on to; not owned, nullptr for none.
+    void setCommonListener(CommonListener* listener) { commonListener = listener; }
+    void setGameCenterListener(GameCenterListener* listener) { gameCenterListener = listener; }
+    void setSocialShareListener(SocialShareListener* listener) { socialShareListener = listener; }
+    void setStoreReviewListener(StoreReviewListener* listener) { storeReviewListener = listener; }
+    void setWebviewAdsNode(engine::Node* node) { webviewAdsNode = node; }
+
+    // Around a sign-in, which hands the screen to the game-services client.
+    void startProcess();
+    void stopProcess() {}
+
+    // The game-services client. The requests that need a signed-in player sign in instead when
+    // there is none.
+    void signInGameCenter();
+    void signOutGameCenter();
+    bool isSignedInGameCenter();
+    std::string getGameCenterAccountId();
+    std::string getGameCenterAccountInfo(const std::string& field);
+    void postLeaderboardScore(const std::string& board, long score);
+    void submitScore(const std::string& board, long score) { postLeaderboardScore(board, score); }
+    void getLeaderboardScore(const std::string& board, int timeSpan, int collection);
+    void retrieveScore(const std::string& board, int timeSpan, int collection) {
+        getLeaderboardScore(board, timeSpan, collection);
+    }
+    // all shows every leaderboard, else the named one.
+    void showLeaderboard(const std::string& board, bool all);
+    void unlockAchievement(const std::string& name);
+    void incrementAchievement(const std::string& name, int steps);
+    void showAchievements();
+    // The player's own rank, which comes back to the game-services listener as rankReceived.
+    void getLeaderboardRanking(const std::string& board);
+    void retrieveRanking(const std::string& board) { getLeaderboardRanking(board); }
+
+    // The social-login client.
+    void logInFacebook();
+    void logOutFacebook();
+    bool isLoggedInFacebook();
+
+    // The SDK's review prompt; the game itself rates through review().
+    void showReview(bool force);
+    void showSignificantEventReview(bool force);
+    // Opens the game's store page; a page that opened counts as a rating given.
+    void review();
+    // On every return to the foreground, except on Japanese devices: the invitation to the maker's
+    // social-media page, one day after the first return, two days after that, three days after
+    // that, and never again.
+    void showSocialMediaPromotion();
+    // The web-view ad in the registered node, once the tutorial is over.
+    void showWebViewAds();
+
+    // The Java part's common callback: a share result, a rank, or anything else for the common
+    // listener.
+    static void onCommonCallback(const std::string& key, const std::string& value);
+
+    // GameServicesListener.
+    void onConnectionStatusChanged(int status) override;
+    void onScoreSubmitted(const std::string& board, long score, bool bestToday, bool bestThisWeek,
+                          bool bestAllTime) override;
+    void onMyScore(const std::string& board, int timeSpan, int collection, long score) override;
+    void onPlayerCenteredScores(const std::string& board, int timeSpan, int collection,
+                                const std::string& json) override;
+    void onIncrementalAchievementUnlocked(const std::string& name) override;
+    void onIncrementalAchievementStep(const std::string& name, double steps) override;
+    void onAchievementUnlocked(const std::string& name, bool newlyUnlocked) override;
+    void onGameDataLoaded(const SavedGame& savedGame, const std::string& error) override;
+    void onGameDataSaved(bool success) override;
+
+    // ReviewPromptListener.
+    void onReviewRate() override;
+    void onReviewDecline() override;
+    void onReviewRemindLater() override;
 
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

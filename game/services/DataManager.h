@@ -46,6 +46,8 @@ public:
     // A saved game delivered by the game-services client becomes the cloud document; text that is
     // not JSON leaves the document as it was.
     void onLoadGameData(const std::string& text);
+    // The game-services client has written the cloud copy; nothing depends on the outcome.
+    void onSaveGameData(bool success) {}
 
     DataManager(const DataManager&) = delete;
     DataManager& operator=(const DataManager&) = delete;

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+// Receives the interstitial events of the ad networks, on the main thread. Ready, Reward and
+// Failed may be ignored.
+class AdsInterstitialListener {
+public:
+    virtual void onAdsInterstitialReady() {}
+    virtual void onAdsInterstitialStarted() = 0;
+    virtual void onAdsInterstitialReward() {}
+    virtual void onAdsInterstitialClosed() = 0;
+    virtual void onAdsInterstitialFailed() {}
+
+protected:
+    ~AdsInterstitialListener() = default;
+};
+
+// Receives the rewarded-video events of the ad networks, on the main thread.
+class AdsVideoListener {
+public:
+    virtual void onAdsVideoReady() = 0;
+    virtual void onAdsVideoStarted() = 0;
+    virtual void onAdsVideoReward() = 0;
+    virtual void onAdsVideoClosed() = 0;
+    virtual void onAdsVideoFailed() = 0;
+
+protected:
+    ~AdsVideoListener() = default;
+};
+
+// The game's only door to the ad networks, each operation a thin forward to one call of the Java
+// bridge. This configuration runs with its ads off: banners, web-view ads, house ads and every
+// interstitial asked for without force never show, and the pause operations do nothing; only the
+// rewarded videos and the interstitial that the video flow forces in a missing video's place are
+// seen. A second rewarded video is refused while one is on screen.
+//
+// The bridge hands the Java part's events to the main thread, so the relays and the listeners run
+// there. Main thread only.
+class AdsManager {
+public:
+    // Created on first use, when it silences the bridge's ad natives; lives for the process.
+    static AdsManager* getInstance();
+    // The next getInstance builds a fresh manager.
+    static void destroyInstance();
+
+    // Would hold ad loading before the game hands the screen to something outside it.
+    void mayPause() {}
+    void pause() {}
+    void resume() {}
+    bool isPaused() const { return false; }
+    bool isInterstitialPaused() const { return false; }
+    bool isInterstitialReady() const { return true; }
+    // Runs every frame of the main scene and the victory screen; nothing is animated while ads are off.
+    void update(float dt, engine::Node* scene) {}
+
+    // Set by the device registration's reply; read where the main scene would show its dialog ads.
+    void setHasDialogAds(bool value) { hasDialogAds = value; }
+    bool getHasDialogAds() const { return hasDialogAds; }
+    // The stored "KEY_ADS_CROSSPROMOTION_LC" as loaded at creation; it picks a house ad's entry.
+    int getCrossPromotionCount() const { return crossPromotionCount; }
+
+    // The networks. A show that takes force sends nothing unless force is true.
+    void initAdmob(const std::string& appId);
+    void createInterstitialAdmob(const std::string& unitId, bool flag);
+    void showInterstitialAdmob(const std::string& unitId, bool force);
+    bool isInterstitialAdmobReady(const std::string& unitId);
+    void createVideoAdmob(const std::string& unitId);
+    bool isVideoAdmobReady();
+    void showVideoAdmob();
+    void createNativeAdmob();
+    void initNend();
+    // The nend interstitial is not used: both return at once.
+    void createInterstitialNend(const std::string& apiKey, const std::string& spotId) {}
+    void showInterstitialNend() {}
+    void createInterstitialVideoNend(const std::string& first, const std::string& second,
+                                     const std::string& third, const std::string& fourth, bool flag);
+    bool isInterstitialVideoNendReady(const std::string& id);
+    void showInterstitialVideoNend(const std::string& id, bool force);
+    void createFullBoardNend(const std::string& apiKey, const std::string& spotId, bool flag);
+    bool isFullBoardNendReady(const std::string& spotId);
+    void showFullBoardNend(const std::string& spotId, bool force);
+    void initImobile(const std::string& first, const std::string& second);
+    void createInterstitialImobile(const std::string& id, bool flag);
+    bool isInterstitialImobileReady(const std::string& id);
+    void showInterstitialImobile(const std::string& id, bool force);
+    void initAdfurikun();
+    void createInterstitialAdfurikun(const std::string& appId, bool flag);
+    bool isInterstitialAdfurikunReady(const std::string& appId);
+    void showInterstitialAdfurikun(const std::string& appId, bool force);
+    void createVideoAdfurikun(const std::string& appId);
+    void initVideoAdfurikun(const std::string& appId);
+    bool isVideoAdfurikunReady();
+    void showVideoAdfurikun();
+    void createVideoAdfurikunNative(const std::string& id, float x, float y, float width, float height,
+                                    float screenWidth, float screenHeight, float glWidth, float glHeight);
+    void showVideoAdfurikunNative();
+    void hideVideoAdfurikunNative();
+    void initYomob(const std::string& appKey);
+    void createVideoYomob(const std::string& videoKey);
+    bool isVideoYomobReady();
+    // Not guarded against a video already on screen.
+    void showVideoYomob();
+    // The other-app dialog network is not used: both return at once.
+    void initOtherAID(const std::string& otherAppPackage) {}
+    void showOtherAID() {}
+    // Nothing registers it: the bridge stores a null native-ad callback.
+    void onAdsAdmobNativeRecevied(const std::string& title, const std::string& text,
+                                  const std::string& imageUrl, const std::string& iconUrl, std::string link) {
+    }
+
+    // True when the Adfurikun, the AdMob or the Yomob video is loaded, asked in that order.
+    bool isVideoReady();
+    // Adfurikun on Japanese devices, AdMob elsewhere.
+    void showVideo();
+    // The nend full board on Japanese devices, the AdMob interstitial elsewhere, each with its
+    // configured id. The first argument is not read.
+    void showInterstitial(bool unused, bool force);
+
+    // Not owned. With a listener the bridge gets the five relays of its kind, without one five nulls.
+    void setAdsInterstitialListener(AdsInterstitialListener* listener);
+    // With a listener and a video already loaded, its onAdsVideoReady runs before this returns.
+    void setAdsVideoListener(AdsVideoListener* listener);
+
+    // The relays the bridge calls: each passes its event to the listener of its kind, if any.
+    // Closed and Failed of the video also end the video on screen, listener or not.
+    static void onAdsInterstitialReady();
+    static void onAdsInterstitialStarted();
+    static void onAdsInterstitialReward();
+    static void onAdsInterstitialClosed();
+    static void onAdsInterstitialFailed();
+    static void onAdsVideoReady();
+    static void onAdsVideoStarted();
+    static void onAdsVideoReward();
+    static void onAdsVideoClosed();
+    static void onAdsVideoFailed();
+
+    // Banners, web-view ad slots, the icon strip, house ads and the interstitial ratio. Start-up and
+    // the screens call these; with ads off none of them creates, fetches or shows anything, so there
+    // is never a banner or a web view to hide either.
+    void createBannerAdmob(int id, const std::string& unitId, float x, float y, float width, float height,
+                           float screenWidth, float screenHeight, float glWidth, float glHeight, bool flag) {}
+    void createBannerAdstir(int id, float x, float y, float width, float height, float screenWidth,
+                            float screenHeight, float glWidth, float glHeight, const std::string& position) {}
+    void initBannerAdstir(const std::string& mediaId) {}
+    void hideBanner(bool record) {}
+    void hideBanner(int id) {}
+    void createWebViewAds(int id, const std::string& url, const engine::Size& size,
+                          const engine::Vec2& position) {}
+    void showWebViewAds(engine::Node* parent, bool attach) {}
+    void hideWebViewAds(bool detach) {}
+    void hideWebViewIcon() {}
+    void getHomeAdImg(const std::string& url) {}
+    void setInterstitialRatio(const std::string& url) {}
+
+    AdsManager(const AdsManager&) = delete;
+    AdsManager& operator=(const AdsManager&) = delete;
+
+private:
+    AdsManager();
+    ~AdsManager() = default;
+    static void relayInterstitial(void (AdsInterstitialListener::*event)());
+    // Closed and Failed end the video on screen.
+    static void relayVideo(void (AdsVideoListener::*event)(), bool endsVideo);
+
+    static AdsManager* _instance;
+
+    bool hasDialogAds = false;
+    AdsInterstitialListener* interstitialListener = nullptr;
+    // A rewarded video was asked for and has reported neither Closed nor Failed.
+    bool videoShowing = false;
+    AdsVideoListener* videoListener = nullptr;
+    int crossPromotionCount = -1;
+};

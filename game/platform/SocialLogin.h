@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/platform/CallRecord.h"
+
+// What the plug-in SDK's social-login client reports, on the main thread (see GameServicesListener).
+// Each report does nothing unless the listener overrides it.
+class SocialLoginListener {
+public:
+    virtual void onLogin(bool loggedIn, const std::string& message) {}
+    virtual void onShareSucceeded(const std::string& message) {}
+    virtual void onShareFailed(const std::string& message) {}
+    virtual void onShareCancelled() {}
+    virtual void onApiResult(const std::string& tag, const std::string& json) {}
+    virtual void onPermission(bool granted) {}
+    virtual void onFriendsFetched(bool ok, const std::string& message) {}
+    virtual void onInvitableFriends(const std::string& json) {}
+    virtual void onInvitationSent(bool ok, const std::string& message) {}
+    virtual void onInvitationAnswered(bool ok, const std::string& message) {}
+    virtual void onUserInfo(const std::string& json) {}
+    virtual void onGiftRequested(bool ok, const std::string& message) {}
+    virtual void onGiftSent(bool ok, const std::string& message) {}
+
+protected:
+    ~SocialLoginListener() = default;
+};
+
+// The plug-in SDK's social-login client.
+class SocialLogin {
+public:
+    virtual ~SocialLogin() = default;
+
+    // A process-wide RecordingSocialLogin stands in until a real client is installed.
+    static SocialLogin* getInstance();
+    // Not owned; nullptr puts the stand-in back.
+    static void setInstance(SocialLogin* client);
+
+    virtual void init() = 0;
+    // Not owned; nullptr silences the reports.
+    virtual void setListener(SocialLoginListener* listener) = 0;
+    virtual void logIn() = 0;
+    virtual void logOut() = 0;
+    virtual bool isLoggedIn() = 0;
+};
+
+// Records every request and hands reports to the listener through the main-thread queue.
+class RecordingSocialLogin : public SocialLogin {
+public:
+    void init() override;
+    void setListener(SocialLoginListener* listener) override;
+    void logIn() override;
+    void logOut() override;
+    bool isLoggedIn() override { return loggedIn_; }
+
+    std::vector<std::string> takeCalls() { return calls_.take(); }
+    void setLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
+    // Posts the report; it reaches the listener set when it runs, if any.
+    void deliver(std::function<void(SocialLoginListener&)> report);
+
+private:
+    SocialLoginListener* listener_ = nullptr;
+    CallRecord calls_;
+    bool loggedIn_ = false;
+};

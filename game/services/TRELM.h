@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+class HttpClient;
+class HttpResponse;
+}  // namespace engine
+
+// Registers the device with the maker's web service once per launch: a form POST of the package
+// name and version, the OS version, the UI language and the device model, with the device id the
+// service gave out earlier. A reply may assign that id (kept in the store as the int "device_id")
+// and switch on the ad manager's dialog-ad flag. Nothing waits for the reply and a failure is not
+// retried; the next launch tries again. Main thread only: the completion arrives there too.
+//
+// Settings: "registration_host" (a host name reached over HTTPS, or an origin with its own scheme
+// such as "http://127.0.0.1:8080") and "registration_password".
+class TRELM : public engine::Ref {
+public:
+    static TRELM* getInstance();
+    // The next getInstance makes a fresh instance; a request still under way keeps the old one alive.
+    static void destroyInstance();
+
+    // Sends the request, unless one is already in flight.
+    void logIn();
+    // Applies the first well-formed reply of the process; everything else is logged and dropped.
+    void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+
+private:
+    TRELM() = default;
+    ~TRELM() override = default;
+
+    bool requestInFlight = false;
+    bool replyHandled = false;
+};

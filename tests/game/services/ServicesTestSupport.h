@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "JvmSupport.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/testing/Driver.h"
+#include "game/ads/AdsManager.h"
+#include "game/app/Game.h"
+#include "game/app/Settings.h"
+#include "game/services/DataManager.h"
+#include "game/services/LocaleManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/TRELM.h"
+
+namespace services_test {
+
+// Collects log lines for its lifetime.
+class LogCapture {
+public:
+    LogCapture() {
+        previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+    }
+    ~LogCapture() { engine::setLogSink(previous_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool saw(const std::string& fragment) const {
+        for (const std::string& line : lines_)
+            if (line.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    engine::LogSink previous_;
+    std::vector<std::string> lines_;
+};
+
+// Every singleton these services keep, forgotten so the next use starts from the store as it is.
+inline void forgetSingletons() {
+    LocaleManager::destroyInstance();
+    NotificationManager::destroyInstance();
+    TRELM::destroyInstance();
+    AdsManager::destroyInstance();
+    Game::destroyInstance();
+    DataManager::destroyInstance();
+    Settings::resetForTests();
+}
+
+// The bridge's calls as the recording Java double saw them, one per line.
+inline std::vector<std::string> bridgeCalls() {
+    std::string all = bridge_test::takeCalls();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (!all.empty() && start <= all.size()) {
+        std::size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        lines.push_back(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A fresh driver (set clock, empty store in a temporary folder) and the recording Java double,
+// reset for each test; skipped without a JVM.
+class JvmServicesTest : public bridge_test::JvmTest {
+protected:
+    void SetUp() override {
+        bridge_test::JvmTest::SetUp();
+        if (IsSkipped()) return;
+        restart({});
+    }
+    void TearDown() override {
+        forgetSingletons();
+        driver_.reset();
+        bridge_test::JvmTest::TearDown();
+    }
+
+    // Also forgets what the Java double recorded and was told to answer.
+    void restart(const engine::testing::DriverOptions& options) {
+        bridge_test::resetDouble();
+        forgetSingletons();
+        driver_.reset();
+        driver_.emplace(options);
+    }
+
+    engine::testing::Driver& driver() { return *driver_; }
+
+    std::optional<engine::testing::Driver> driver_;
+};
+
+}  // namespace services_test
