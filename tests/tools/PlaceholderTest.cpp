@@ -10,29 +10,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/testing/LogCapture.h"
 #include "tools/placeholders/PlaceholderTool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(previous_)); }
-    bool has(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using engine::testing::LogCapture;
 
 struct Rgba {
     int r, g, b, a;
@@ -202,14 +187,14 @@ TEST_F(Placeholders, CheckListsEveryPictureThatDiffersFromTheManifest) {
 
     LogCapture log;
     EXPECT_EQ(run({"--check"}), 1);
-    EXPECT_TRUE(log.has("a.png: missing"));
-    EXPECT_TRUE(log.has("sub dir/b.png: is a JPEG, listed as PNG"));
-    EXPECT_TRUE(log.has("c.jpg: is 10 x 10, listed as 20 x 20"));
-    EXPECT_TRUE(log.has("d.png: pixels differ"));
-    EXPECT_TRUE(log.has("e.jpg: pixels differ"));
-    EXPECT_TRUE(log.has("label.jpg: pixels differ"));
-    EXPECT_FALSE(log.has("same.png"));
-    EXPECT_TRUE(log.has("6 of 7 pictures differ"));
+    EXPECT_TRUE(log.saw("a.png: missing"));
+    EXPECT_TRUE(log.saw("sub dir/b.png: is a JPEG, listed as PNG"));
+    EXPECT_TRUE(log.saw("c.jpg: is 10 x 10, listed as 20 x 20"));
+    EXPECT_TRUE(log.saw("d.png: pixels differ"));
+    EXPECT_TRUE(log.saw("e.jpg: pixels differ"));
+    EXPECT_TRUE(log.saw("label.jpg: pixels differ"));
+    EXPECT_FALSE(log.saw("same.png"));
+    EXPECT_TRUE(log.saw("6 of 7 pictures differ"));
 }
 
 TEST_F(Placeholders, BadManifestOrArgumentsWriteNothing) {
@@ -236,7 +221,7 @@ TEST_F(Placeholders, BadManifestOrArgumentsWriteNothing) {
         if (c.manifest) writeManifest(c.manifest);
         LogCapture log;
         EXPECT_EQ(run(c.args), c.status);
-        EXPECT_TRUE(log.has(c.logged));
+        EXPECT_TRUE(log.saw(c.logged));
         EXPECT_EQ(files().size(), c.manifest ? 1u : 0u);
     }
 }

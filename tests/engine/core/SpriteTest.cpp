@@ -11,20 +11,14 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/RecordingRenderer.h"
 
 using namespace engine;
 using engine::testing::Driver;
 
 namespace {
 
-// Records every quad of a frame.
-class RecordingRenderer : public Renderer {
-public:
-    void beginFrame(const Color4B&, const Size&) override { quads.clear(); }
-    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
-    void endFrame() override {}
-    std::vector<Quad> quads;
-};
+using engine::testing::RecordingRenderer;
 
 TEST(Sprite, SizeComesFromTheImageHeaderWithoutDecoding) {
     Driver driver;

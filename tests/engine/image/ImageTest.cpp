@@ -10,23 +10,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { setLogSink(std::move(previous_)); }
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
+using engine::testing::LogCapture;
 
 class ImageFiles : public ::testing::Test {
 protected:
@@ -152,7 +143,7 @@ TEST_F(ImageFiles, SizeComesFromTheHeaderAlone) {
         LogCapture log;
         Image image;
         EXPECT_FALSE(loadImageFile(path("header_only"), image));
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines().size(), 1u);
     }
 }
 
@@ -187,7 +178,7 @@ TEST_F(ImageFiles, BadInputFailsWithOneLogLineAndEmptyResult) {
         EXPECT_TRUE(fromFile.pixels.empty());
         int width = -1, height = -1;
         EXPECT_EQ(readImageSize(path(c.name), width, height), c.sizeReadable);
-        EXPECT_EQ(log.lines.size(), c.sizeReadable ? 2u : 3u);
+        EXPECT_EQ(log.lines().size(), c.sizeReadable ? 2u : 3u);
     }
 
     LogCapture log;
@@ -198,8 +189,8 @@ TEST_F(ImageFiles, BadInputFailsWithOneLogLineAndEmptyResult) {
     EXPECT_EQ(height, 0);
     EXPECT_FALSE(loadImageFile(path("missing.png"), missing));
     EXPECT_TRUE(missing.pixels.empty());
-    ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[0].find("missing.png"), std::string::npos);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("missing.png"), std::string::npos);
 }
 
 TEST_F(ImageFiles, UnwritableImagesAndPlacesFailWithALogLine) {
@@ -220,12 +211,12 @@ TEST_F(ImageFiles, UnwritableImagesAndPlacesFailWithALogLine) {
         LogCapture log;
         EXPECT_FALSE(writePng(c.target, c.image));
         EXPECT_FALSE(writeJpeg(c.target, c.image, 80));
-        EXPECT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines().size(), 2u);
     }
     LogCapture log;
     EXPECT_TRUE(encodePng(mismatched).empty());
     EXPECT_TRUE(encodeJpeg(mismatched, 80).empty());
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(entries().empty());
 }
 

@@ -18,33 +18,17 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/RecordingRenderer.h"
 
 using namespace engine;
 using engine::testing::Driver;
 
 namespace {
 
-class RecordingRenderer : public Renderer {
-public:
-    void beginFrame(const Color4B&, const Size&) override { quads.clear(); }
-    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
-    void endFrame() override {}
-    std::vector<Quad> quads;
-};
+using engine::testing::RecordingRenderer;
 
-class LogCapture {
-public:
-    LogCapture() : previous_(setLogSink([this](const std::string& line) { lines.push_back(line); })) {}
-    ~LogCapture() { setLogSink(previous_); }
-    int count(const std::string& part) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                              [&](const std::string& l) { return l.find(part) != l.npos; }));
-    }
-    std::vector<std::string> lines;
-
-private:
-    LogSink previous_;
-};
+using engine::testing::LogCapture;
 
 struct Bounds {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
@@ -133,7 +117,7 @@ TEST_F(LabelTest, AMissingOrBrokenFontFallsBackToDejaVuAndLogsOnce) {
         Label* label = Label::createWithTTF("Hello", font, 24);
         Label::createWithTTF("Again", font, 30);
         label->setString("Hello");
-        EXPECT_EQ(logs.lines.size(), 1u) << font;
+        EXPECT_EQ(logs.lines().size(), 1u) << font;
         EXPECT_EQ(logs.count(font.substr(font.rfind('/') + 1)), 1) << font;
         EXPECT_EQ(label->getContentSize(), expected) << font;
         EXPECT_EQ(draw(label).size(), 5u) << font;
@@ -143,7 +127,7 @@ TEST_F(LabelTest, AMissingOrBrokenFontFallsBackToDejaVuAndLogsOnce) {
     Label::purgeFontCache();
     LogCapture logs;
     Label::createWithTTF("Hi", "fonts/no_such_font.ttf", 24);
-    EXPECT_EQ(logs.lines.size(), 1u);
+    EXPECT_EQ(logs.lines().size(), 1u);
     kept->setString("Hello");
     EXPECT_EQ(kept->getContentSize(), expected);
 }
@@ -183,7 +167,7 @@ TEST_F(LabelTest, LineBreaksAndWrappingInABox) {
     {
         LogCapture logs;
         label->setLineHeight(-1);
-        EXPECT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.lines().size(), 1u);
     }
     EXPECT_EQ(label->getLineHeight(), 40);
     label->setDimensions(200, 300);
@@ -278,9 +262,9 @@ TEST_F(LabelTest, CharMapCellsSizeAndLetterPositions) {
     EXPECT_EQ(label->getContentSize(), (Size{48, 19}));  // the space and the letters are skipped
     EXPECT_EQ(label->getStringLength(), 6);
     label->setAlignment(TextHAlignment::RIGHT);
-    EXPECT_EQ(logs.lines.size(), 1u);  // once per text, not per layout
+    EXPECT_EQ(logs.lines().size(), 1u);  // once per text, not per layout
     label->setString("x");
-    EXPECT_EQ(logs.lines.size(), 2u);
+    EXPECT_EQ(logs.lines().size(), 2u);
 }
 
 TEST_F(LabelTest, LettersWalkToTheLengthAndDrawInsteadOfTheirGlyphs) {
@@ -340,7 +324,7 @@ TEST_F(LabelTest, InvalidUtf8IsLoggedAndShowsNothing) {
         Label* label = Label::createWithTTF("fine", dejaVu(), 24);
         LogCapture logs;
         label->setString(bad);
-        EXPECT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.lines().size(), 1u);
         EXPECT_EQ(label->getString(), "");
         EXPECT_EQ(label->getStringLength(), 0);
         EXPECT_EQ(label->getContentSize().width, 0);

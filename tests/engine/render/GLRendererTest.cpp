@@ -213,7 +213,7 @@ TEST_F(GLRenderer_, ReadsBackOnlyWhatTheFrameHas) {
     Image image;
     EXPECT_FALSE(renderer().readPixels(641, 960, image));
     EXPECT_FALSE(renderer().readPixels(0, 10, image));
-    EXPECT_EQ(logs.lines.size(), 2u);
+    EXPECT_EQ(logs.lines().size(), 2u);
     EXPECT_TRUE(renderer().readPixels(10, 20, image));
     EXPECT_EQ(image.width, 10);
     EXPECT_EQ(image.height, 20);
@@ -223,7 +223,7 @@ TEST(HeadlessSurface, RefusesImpossibleSizesWithALogLine) {
     for (auto [width, height] : {std::pair{0, 100}, {100, -1}, {1 << 20, 16}}) {
         LogCapture logs;
         EXPECT_EQ(HeadlessSurface::create(width, height), nullptr) << width << " x " << height;
-        EXPECT_FALSE(logs.lines.empty());
+        EXPECT_FALSE(logs.lines().empty());
     }
 }
 

@@ -25,13 +25,13 @@ protected:
         auto surface =
             engine::HeadlessSurface::create(static_cast<int>(frame.width), static_cast<int>(frame.height));
         if (!surface) {
-            GTEST_SKIP() << "no headless OpenGL ES here: " << (why.lines.empty() ? "" : why.lines.back());
+            GTEST_SKIP() << "no headless OpenGL ES here: " << (why.lines().empty() ? "" : why.lines().back());
         }
         engine::testing::DriverOptions options;
         options.frameSize = frame;
         driver_ = std::make_unique<engine::testing::Driver>(options);
         auto renderer = engine::GLRenderer::create(std::move(surface));
-        ASSERT_NE(renderer, nullptr) << (why.lines.empty() ? "" : why.lines.back());
+        ASSERT_NE(renderer, nullptr) << (why.lines().empty() ? "" : why.lines().back());
         renderer_ = renderer.get();
         driver_->director()->setRenderer(std::move(renderer));
         driver_->director()->setClearColor(kBlack);

@@ -13,6 +13,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& out, const Color4B& c) {
@@ -31,17 +32,7 @@ constexpr Color4B kYellow{255, 255, 0, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
 constexpr Color4B kClear{0, 0, 0, 0};
 
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(std::move(previous_)); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
+using engine::testing::LogCapture;
 
 // Channels within `tolerance`: blending rounds differently from one rasteriser to the next.
 inline ::testing::AssertionResult near(const Color4B& actual, const Color4B& expected, int tolerance = 2) {

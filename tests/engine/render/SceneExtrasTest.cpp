@@ -196,7 +196,7 @@ TEST(RenderTexture, StartsTransparentAtItsSizeAndRefusesImpossibleSizes) {
     for (auto [width, height] : {std::pair{0, 10}, {10, -3}, {9000, 10}}) {
         LogCapture logs;
         EXPECT_EQ(RenderTexture::create(width, height), nullptr) << width << " x " << height;
-        EXPECT_EQ(logs.lines.size(), 1u);
+        EXPECT_EQ(logs.lines().size(), 1u);
     }
 }
 
@@ -223,7 +223,7 @@ TEST(RenderTexture, UnbalancedCallsLogAndDoNothing) {
     target->begin();
     target->clear(0, 0, 0, 0);
     target->end();
-    EXPECT_EQ(logs.lines.size(), 4u);
+    EXPECT_EQ(logs.lines().size(), 4u);
 }
 
 // --- Screen capture ---------------------------------------------------------------------------
@@ -280,7 +280,7 @@ TEST(ScreenCapture, AnAbsolutePathIsKeptAndFailuresReportFalseWithALogLine) {
         if (expected) {
             EXPECT_EQ(path, absolute);
         } else {
-            EXPECT_FALSE(logs.lines.empty());
+            EXPECT_FALSE(logs.lines().empty());
         }
     }
 }

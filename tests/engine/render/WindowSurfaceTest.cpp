@@ -24,7 +24,7 @@ protected:
         window_ = WindowSurface::create("test", 320, 480);
         if (!window_)
             GTEST_SKIP() << "no SDL window with OpenGL ES here: "
-                         << (why.lines.empty() ? "" : why.lines.back());
+                         << (why.lines().empty() ? "" : why.lines().back());
     }
     void TearDown() override {
         window_.reset();

@@ -118,7 +118,7 @@ TEST_F(FileAccessTest, WritesReplaceTheTargetWholeAndLeaveNothingBeside) {
 
     LogCapture log;
     EXPECT_FALSE(FileAccess::writeStringToFile("x", root / "no-such-dir/file.txt"));
-    EXPECT_EQ(log.countContaining("cannot write"), 1);
+    EXPECT_EQ(log.count("cannot write"), 1);
 }
 
 TEST_F(FileAccessTest, KilledWriterLeavesOldOrNewContent) {
@@ -152,7 +152,7 @@ TEST_F(FileAccessTest, CreatesDirectoriesAndRemovesFiles) {
     writeFile(root / "file", "x");
     LogCapture log;
     EXPECT_FALSE(FileAccess::createDirectory(root / "file/sub"));
-    EXPECT_EQ(log.countContaining("cannot create directory"), 1);
+    EXPECT_EQ(log.count("cannot create directory"), 1);
 
     EXPECT_TRUE(FileAccess::removeFile(root / "file"));
     EXPECT_FALSE(fs::exists(root / "file"));

@@ -294,7 +294,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 
         LogCapture log;
         KeyValueStore& store = KeyValueStore::getInstance();
-        EXPECT_EQ(log.countContaining("moved the unreadable"), 1);
+        EXPECT_EQ(log.count("moved the unreadable"), 1);
         const std::string aside = dbPath + ".corrupt-1700000000";
         ASSERT_TRUE(fs::exists(aside));
         if (fs::is_regular_file(aside)) {
@@ -318,7 +318,7 @@ TEST_F(KeyValueStoreTest, FailedWritesStayInMemoryAndFlushRetriesThem) {
     store.setStringForKey("kept", "value");
     store.deleteValueForKey("gone");
     other.exec("COMMIT");
-    EXPECT_GE(log.countContaining("cannot save key \"kept\""), 1);
+    EXPECT_GE(log.count("cannot save key \"kept\""), 1);
     EXPECT_EQ(store.getStringForKey("kept"), "value");
     EXPECT_FALSE(store.hasKey("gone"));
     EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'kept'"), std::nullopt);
@@ -334,7 +334,7 @@ TEST_F(KeyValueStoreTest, StoreThatCannotBeCreatedKeepsValuesInMemory) {
     FileAccess::setWritablePath(dir / "file/store-dir");
     LogCapture log;
     KeyValueStore& store = KeyValueStore::getInstance();
-    EXPECT_EQ(log.countContaining("in memory only"), 1);
+    EXPECT_EQ(log.count("in memory only"), 1);
     store.setIntegerForKey("level", 12);
     store.flush();
     EXPECT_EQ(store.getIntegerForKey("level"), 12);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/testing/LogCapture.h"
 
 namespace storage_test {
 
@@ -44,28 +45,7 @@ private:
     std::string path_;
 };
 
-// Collects log lines for its lifetime.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    int countContaining(const std::string& fragment) const {
-        int count = 0;
-        for (const std::string& line : lines_)
-            count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    engine::LogSink previous_;
-    std::vector<std::string> lines_;
-};
+using engine::testing::LogCapture;
 
 inline void writeFile(const std::string& path, const std::string& content) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

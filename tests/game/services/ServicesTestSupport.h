@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/LogCapture.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/app/Settings.h"
@@ -20,27 +21,7 @@
 
 namespace services_test {
 
-// Collects log lines for its lifetime.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool saw(const std::string& fragment) const {
-        for (const std::string& line : lines_)
-            if (line.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    engine::LogSink previous_;
-    std::vector<std::string> lines_;
-};
+using engine::testing::LogCapture;
 
 // Every singleton these services keep, forgotten so the next use starts from the store as it is.
 inline void forgetSingletons() {

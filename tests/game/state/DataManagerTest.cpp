@@ -129,7 +129,7 @@ TEST_F(DataManagerTest, AnUnparsableStoredTextLogsItsKeyAndStaysAsStored) {
     EXPECT_EQ(data().loadData("DATA_SAVE_USER_ENABLED_LATER", 1), -1);
     EXPECT_TRUE(data().loadData("DATA_SAVE_USER_ENABLED_LATER", false));
     EXPECT_EQ(data().loadData("DATA_SAVE_USER_ENABLED_LATER", 1.5f), 0.0f);
-    EXPECT_EQ(log.countContaining("DATA_SAVE_USER_ENABLED_LATER"), 3);
+    EXPECT_EQ(log.count("DATA_SAVE_USER_ENABLED_LATER"), 3);
     EXPECT_EQ(store().getStringForKey("DATA_SAVE_USER_ENABLED_LATER"), "garbage");
 }
 
@@ -170,7 +170,7 @@ TEST_F(DataManagerTest, DecryptIsSkippedForTheDefaultTextAndFailsToEmptyOtherwis
     EXPECT_EQ(data().loadData("PLAIN", "0", true), "");
     EXPECT_EQ(data().loadData("PLAIN", 0, true), -1);
     EXPECT_TRUE(data().loadData("PLAIN", false, true));
-    EXPECT_GE(log.countContaining("PLAIN"), 3);
+    EXPECT_GE(log.count("PLAIN"), 3);
 }
 
 TEST_F(DataManagerTest, TheCipherKeyIsASetting) {
@@ -227,7 +227,7 @@ TEST_F(DataManagerTest, ASavedGameThatIsNotJsonLeavesTheCloudDocumentAsItWas) {
         SCOPED_TRACE(text);
         LogCapture log;
         data().onLoadGameData(text);
-        EXPECT_EQ(log.countContaining("cloud saved game"), 1);
+        EXPECT_EQ(log.count("cloud saved game"), 1);
     }
     data().saveData("kept", 2);
     EXPECT_EQ(sentDocuments(), std::vector<std::string>{R"({"kept":"2"})"});
@@ -239,7 +239,7 @@ TEST_F(DataManagerTest, ACloudDocumentThatIsNotAnObjectIsSentUnchanged) {
     LogCapture log;
     data().saveData("KEY", 3);
     EXPECT_EQ(sentDocuments(), std::vector<std::string>{"[1,2]"});
-    EXPECT_EQ(log.countContaining("KEY"), 1);
+    EXPECT_EQ(log.count("KEY"), 1);
 }
 
 TEST_F(DataManagerTest, AnUnknownModeSavesLocallyWithoutEncryptionAndLoadsDefaults) {

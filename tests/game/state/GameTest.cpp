@@ -192,7 +192,7 @@ TEST_F(GameTest, StoredValuesLoadWithTheirClamps) {
         LogCapture log;
         game().initData();
         EXPECT_EQ(c.member(game()), c.expected);
-        EXPECT_EQ(log.countContaining(c.key), c.logLines);
+        EXPECT_EQ(log.count(c.key), c.logLines);
     }
 }
 
@@ -432,7 +432,7 @@ TEST_F(GameTest, ModesAnswerTheirQuestions) {
         EXPECT_EQ(game().isDebugMode(), c.debug);
         EXPECT_EQ(game().isCheatMode(), c.cheat);
         EXPECT_EQ(game().isHintMode(), c.hint);
-        EXPECT_EQ(log.countContaining(std::string("mode ") + c.name), 1);
+        EXPECT_EQ(log.count(std::string("mode ") + c.name), 1);
     }
 }
 

@@ -80,7 +80,7 @@ TEST_F(SettingsTest, ABadFileLogsOneLineWithoutAnyValueAndIsIgnored) {
         EXPECT_EQ(Settings::get(kName, "fallback"), "fallback");
         EXPECT_EQ(Settings::get("another", "second"), "second");
         EXPECT_EQ(static_cast<int>(log.lines().size()), c.lines);
-        EXPECT_EQ(log.countContaining("s3cret"), 0);
+        EXPECT_EQ(log.count("s3cret"), 0);
     }
 }
 

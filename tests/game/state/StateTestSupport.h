@@ -12,34 +12,14 @@
 #include "engine/storage/FileAccess.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/LogCapture.h"
 #include "game/app/Game.h"
 #include "game/app/Settings.h"
 #include "game/services/DataManager.h"
 
 namespace state_test {
 
-// Collects log lines for its lifetime.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<std::string>& lines() const { return lines_; }
-    int countContaining(const std::string& fragment) const {
-        int count = 0;
-        for (const std::string& line : lines_)
-            count += line.find(fragment) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    engine::LogSink previous_;
-    std::vector<std::string> lines_;
-};
+using engine::testing::LogCapture;
 
 // Every test starts on a fresh driver (set clock and zone, empty store in a temporary folder) with
 // no Game, DataManager or settings left over from the one before.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine::testing {
+
+// Keeps every quad of the last frame, for tests that check what the scene graph hands over.
+class RecordingRenderer : public Renderer {
+public:
+    void beginFrame(const Color4B&, const Size&) override { quads.clear(); }
+    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
+    void endFrame() override {}
+    std::vector<Quad> quads;
+};
+
+}  // namespace engine::testing
