@@ -1,0 +1,36 @@
+#include "game/battle/StoredCounter.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
+#include "game/services/DataManager.h"
+
+namespace {
+std::string counterText(int64_t value) {
+    return engine::formatString("%lld", static_cast<long long>(value));
+}
+}  // namespace
+
+int64_t loadStoredCounter(const std::string& key, int64_t defaultValue) {
+    std::string text = DataManager::getInstance()->loadData(key, counterText(defaultValue));
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(start, &end, 10);
+    if (end == start) {
+        engine::log("battle: the text stored under %s is not a number; it loads as %lld", key.c_str(),
+                    static_cast<long long>(defaultValue));
+        return defaultValue;
+    }
+    if (errno == ERANGE) {
+        engine::log("battle: the number stored under %s does not fit 64 bits; it loads as %lld", key.c_str(),
+                    value);
+    }
+    return value;
+}
+
+void saveStoredCounter(const std::string& key, int64_t value) {
+    DataManager::getInstance()->saveData(key, counterText(value));
+}
