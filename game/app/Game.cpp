@@ -122,7 +122,8 @@ void Game::initData() {
         if (n == 0) {
             baseLevel[n] = loadInRange(levelKey, 0, 0, 3);
         } else if (n < 10) {
-            baseLevel[n] = loadInRange(levelKey, 0, 0, 30);
+            // A row may hold any number of bases (only 30 are drawn); a negative count is corrupt.
+            baseLevel[n] = loadInRange(levelKey, 0, 0, std::numeric_limits<int32_t>::max());
         } else {
             baseLevel[n] = data().loadData(levelKey, 0);
         }
