@@ -1,0 +1,276 @@
+#include "game/battle/GameNode.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "game/app/Game.h"
+#include "game/battle/BattleSupport.h"
+#include "game/battle/BossAI.h"
+#include "game/battle/LayerManager.h"
+#include "game/battle/SpecialUnitManager.h"
+#include "game/ui/PagedScrollView.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr float kTopBarHeight = 100 - 5;
+constexpr float kMoveLock = 0.5f;
+
+Game& game() {
+    return *Game::getInstance();
+}
+
+float battlefieldHeight() {
+    return static_cast<float>(game().enableLevel * 250 + 1155);
+}
+
+}  // namespace
+
+GameNode::GameNode() = default;
+
+GameNode::~GameNode() = default;
+
+void GameNode::init() {
+    layerManager = std::make_unique<LayerManager>();
+    layerManager->init();
+    rootNode = engine::Node::create();
+    battleLayer = engine::Layer::create();
+
+    auto* wall = engine::Sprite::create("BG/wall00.png");
+    float wallHeight = wall->getContentSize().height;
+    wall->setPosition(Game::SCREEN_CENTER.x, wallHeight * 0.5f);
+    battleLayer->addChild(wall, 7145);
+    for (int i = 0; i < 11; ++i) {
+        auto* ground = engine::Sprite::create("BG/ground_loop.png");
+        float loop = ground->getContentSize().height;
+        ground->setPosition(Game::SCREEN_CENTER.x, wall->getPositionY() + wallHeight * 0.5f + loop * 0.5f +
+                                                       loop * static_cast<float>(i));
+        battleLayer->addChild(ground, 0);
+    }
+    addWarningEffect();
+    layerManager->addLayerByScene(battleLayer);
+    if (videoMgr) videoMgr->init(battleLayer);
+
+    engine::Size viewSize(Game::SCREEN_SIZE.width, Game::SCREEN_SIZE.height - kTopBarHeight);
+    scrollView = PagedScrollView::create(viewSize, battleLayer);
+    scrollView->setAnchorPoint(Vec2(0.5f, 0));
+    scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
+    scrollView->setContentSize(engine::Size(Game::SCREEN_SIZE.width, battlefieldHeight()));
+    scrollView->setPosition(Vec2::ZERO);
+    scrollView->setContentOffset(Vec2::ZERO);
+    scrollView->setDelegate(this);
+    scrollView->setBounceable(false);
+    scrollView->setSnapEnable(false);
+    if (mainScene) scrollView->addTouchableLayer(mainScene);
+    rootNode->addChild(scrollView, 0);
+    layerManager->AddScrollViewForPos(scrollView);
+}
+
+void GameNode::scrollViewDidScroll(engine::ScrollView*) {
+    if (resetRestTimer) resetRestTimer();
+}
+
+// --- the frame ----------------------------------------------------------------------------------
+
+void GameNode::update(float dt) {
+    if (!scrollView->isTouchEnabled()) setTouchEnable(true);
+    layerManager->update(dt);
+    if (videoMgr) videoMgr->videoProcess(dt);
+    if (layerManager->bossKilled) levelUp();
+    if (warningOn) scrollWarningBars();
+    MoveToEnemyAction();
+    applyLocks();
+}
+
+void GameNode::levelUp() {
+    scrollView->setContentSize(engine::Size(Game::SCREEN_SIZE.width, battlefieldHeight()));
+    layerManager->EnableCatByLv();
+    layerManager->bossKilled = false;
+    game().enemyOnScreen = false;
+    layerManager->AddBossByLv(game().bossLevel);
+    scrollView->runAction(engine::Sequence::create(engine::DelayTime::create(1),
+                                                   engine::CallFunc::create([this] { afterLevelUp(); })));
+}
+
+void GameNode::afterLevelUp() {
+    captureAndSdImg();
+    moveToTop();
+    if (battle::tutorialStatus() == 6) battle::saveTutorialStatus(7);
+    layerManager->resumeAllCharAI();
+    game().dialogOpen = false;
+}
+
+void GameNode::captureAndSdImg() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    auto* capture = engine::RenderTexture::create(static_cast<int>(Game::SCREEN_SIZE.width),
+                                                  static_cast<int>(Game::SCREEN_SIZE.height));
+    if (!capture || !running) return;
+    capture->begin();
+    capture->drawNode(running);
+    capture->end();
+    if (!pushVictoryScreen) return;
+    game().killBossShown = true;
+    pushVictoryScreen(capture->getTexture());
+}
+
+void GameNode::applyLocks() {
+    if (layerManager->spUnitManager->checkUsingSpUnit()) {
+        scrollView->setTouchEnabled(false);
+        scrollView->setContentOffset(scrollView->minContainerOffset());
+    }
+    int status = battle::tutorialStatus();
+    if (status == 6 || status == 8 || status == 13 || status == 15) scrollView->setTouchEnabled(false);
+    if (status == 15) scrollView->setContentOffset(scrollView->minContainerOffset());
+    if (status == 8) scrollView->setContentOffset(Vec2::ZERO);
+}
+
+// --- touches and offsets ------------------------------------------------------------------------
+
+bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    layerManager->onTouchBegan(touch, event, GetOffsetY());
+    if (videoMgr) videoMgr->onTouchBegan(touch, event, GetOffsetY());
+    return true;
+}
+
+void GameNode::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    layerManager->onTouchMoved(touch, event, GetOffsetY());
+    if (videoMgr) videoMgr->onTouchMoved(touch, event, GetOffsetY());
+}
+
+void GameNode::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    layerManager->onTouchEnded(touch, event, GetOffsetY());
+    if (videoMgr) videoMgr->onTouchEnded(touch, event, GetOffsetY());
+}
+
+void GameNode::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    layerManager->onTouchCancelled(touch, event, GetOffsetY());
+    if (videoMgr) videoMgr->onTouchCancelled(touch, event, GetOffsetY());
+}
+
+float GameNode::GetOffsetY() const {
+    return scrollView->getContentOffset().y;
+}
+
+float GameNode::GetMinOffsetY() const {
+    return scrollView->minContainerOffset().y;
+}
+
+void GameNode::setTouchEnable(bool on) {
+    if (scrollView->isTouchEnabled() == on) return;
+    scrollView->setTouchEnabled(on);
+    layerManager->setTouchEnable(on);
+}
+
+// --- moves --------------------------------------------------------------------------------------
+
+void GameNode::moveTo(Vec2 offset) {
+    if (moving || layerManager->spUnitManager->checkUsingSpUnit()) return;
+    moving = true;
+    scrollView->setContentOffset(offset, true);
+    scrollView->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kMoveLock),
+                                 engine::CallFunc::create([this] { isPressMoveBtnCallback(nullptr); })));
+}
+
+void GameNode::moveToTop() {
+    moveTo(scrollView->minContainerOffset());
+}
+
+void GameNode::moveToBottom() {
+    moveTo(Vec2::ZERO);
+}
+
+float GameNode::focusTarget() const {
+    return layerManager->bossAI->myEnemyPoint().y;
+}
+
+void GameNode::movetoEmemy() {
+    if (layerManager->spUnitManager->checkUsingSpUnit()) return;
+    float y = GetOffsetY();
+    float target = focusTarget();
+    focusSpeed = 6;
+    focusDirection = y > -target ? 1 : 2;
+}
+
+void GameNode::MoveToEnemyAction() {
+    if (focusDirection != 0) {
+        if (!layerManager->bossAI->isFireEnemy()) {
+            // The fireball was shot down or has landed: nothing is left to follow.
+            focusDirection = 0;
+        } else {
+            float before = GetOffsetY();
+            float step = static_cast<float>(focusSpeed * 5);
+            scrollView->setContentOffset(Vec2(0, focusDirection == 1 ? before - step : before + step));
+            float now = GetOffsetY();
+            float target = -focusTarget();
+            bool reached = focusDirection == 1 ? now <= target : now > target;
+            // Held at an end of the battlefield, the view can come no nearer to the target.
+            if (reached || now == before) focusDirection = 0;
+        }
+    }
+    ++focusSpeed;
+}
+
+// --- warning bars -------------------------------------------------------------------------------
+
+void GameNode::addWarningEffect() {
+    for (auto* bars : {&rightBars, &leftBars}) {
+        for (auto& bar : *bars)
+            rootNode->removeChild(bar.get(), true);
+        bars->clear();
+    }
+    float pairs = (Game::SCREEN_SIZE.height - kTopBarHeight) / 195 + 1;
+    for (int i = 0; static_cast<float>(i) < pairs; ++i) {
+        auto* right = engine::Sprite::create("effects/warning_screen_bar.png");
+        float h = right->getContentSize().height;
+        float y = static_cast<float>(i) * h - h * 0.5f;
+        right->setPosition(Game::SCREEN_CENTER.x + 245, y);
+        auto* left = engine::Sprite::create("effects/warning_screen_bar.png");
+        left->setRotation(180);
+        left->setPosition(Game::SCREEN_CENTER.x - 245, y);
+        for (engine::Sprite* bar : {right, left}) {
+            rootNode->addChild(bar, 2500);
+            bar->setOpacity(255);
+            bar->setVisible(false);
+        }
+        rightBars.emplace_back(right);
+        leftBars.emplace_back(left);
+    }
+    warningOn = false;
+}
+
+void GameNode::setWarningEnable(bool on) {
+    if (on == warningOn) return;
+    for (auto* bars : {&rightBars, &leftBars}) {
+        for (auto& bar : *bars) {
+            bar->setVisible(on);
+            if (bar->getNumberOfRunningActions() > 0) bar->stopAllActions();
+            if (on)
+                bar->runAction(engine::RepeatForever::create(
+                    engine::Sequence::create(engine::FadeTo::create(1, 0), engine::FadeTo::create(1, 255))));
+        }
+    }
+    warningOn = on;
+}
+
+void GameNode::scrollWarningBars() {
+    if (!rightBars.empty()) {
+        float n = static_cast<float>(rightBars.size());
+        for (auto& bar : rightBars) {
+            float h = bar->getContentSize().height;
+            bar->setPositionY(bar->getPositionY() + 3);
+            if (bar->getPositionY() - h * 0.5f > (n - 1) * h) bar->setPositionY(3 - h * 0.5f);
+        }
+    }
+    if (!leftBars.empty()) {
+        float n = static_cast<float>(leftBars.size());
+        for (auto& bar : leftBars) {
+            float h = bar->getContentSize().height;
+            bar->setPositionY(bar->getPositionY() - 3);
+            if (bar->getPositionY() - h * 0.5f < -h) bar->setPositionY((n - 1) * h + h * 0.5f - 3);
+        }
+    }
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/bases/PopUpDialogForLayer.h"
+
+namespace engine {
+class Event;
+class Layer;
+class Ref;
+class Sprite;
+class Touch;
+}  // namespace engine
+class BossAI;
+class CharAI;
+class ForwardBaseRow;
+class Level1;
+class Level2;
+class Level3;
+class Level4;
+class Level5;
+class Level6;
+class Level7;
+class Level8;
+class Level9;
+class Level10;
+class MainLayer;
+class PagedScrollView;
+class SpecialUnitManager;
+
+// The battlefield's owner: the monster, the mother base (row 0), the nine forward-base rows, the
+// top wall (row 10), the base dialog, the two soldier pools and the super hero. Its update is
+// the battle tick, once a frame from the battle view: the attack-power sum, soldier spawns and
+// depths, the kill, the fireball sparkles and the rows' damage, a requested base dialog, the
+// mega-cannon shot, the hero, the tutorial's battle hooks, then the damage and income ticks. It
+// also routes the battlefield's touches and throws the monster's fireballs every 60 to 119 s.
+//
+// The ticks fire on the first frame that begins with their 0.1 s countdown at or below zero:
+// every eighth frame at 60 frames a second. Each damage tick deals attack power x morale factor
+// tenths of HP and each income tick pays twice that in tenths of a point; the first damage tick
+// after a new monster deals nothing.
+//
+// The battle view makes one with init, which publishes it (getInstance), and builds it on its
+// battle layer with addLayerByScene. Every node belongs to the battle layer's scene graph; the
+// owner keeps raw pointers to the nodes of soldiers, which the pools free as soldiers go. Soldier
+// operations live in SoldierPools.cpp. Main thread only.
+class LayerManager final : public BaseDialogOwner {
+public:
+    static constexpr int kFieldSoldiers = 600;
+    static constexpr int kBaseSoldiers = 500;
+    static constexpr float kTickPeriod = 0.1f;
+
+    LayerManager();
+    ~LayerManager();
+    LayerManager(const LayerManager&) = delete;
+    LayerManager& operator=(const LayerManager&) = delete;
+
+    // The instance init published, or null; a destroyed owner unpublishes itself.
+    static LayerManager* getInstance();
+
+    // --- life cycle and frame (LayerManager.cpp) ------------------------------------------------
+    void init();
+    void addLayerByScene(engine::Layer* battleLayer);
+    // Not owned; the sparkles read the visible top from it.
+    void AddScrollViewForPos(PagedScrollView* view) { scrollView = view; }
+    void update(float dt);
+
+    // --- the monster ---------------------------------------------------------------------------
+    void AddBossByLv(int monsterNumber);
+    // The kill: soldiers react, the stage and the monster number grow and are saved. The battle
+    // view brings the next monster in the same frame.
+    void KilledBoss();
+    // One step of the monster's attack schedule; with the tutorial over it always schedules the
+    // next, even when it finds the monster dead.
+    void randBossAttackOrShieldCallBack(engine::Ref* sender);
+    void hitProcess(float dt);
+    void coinProcess(float dt);
+    void HitBossProcessCallBack(engine::Ref* sender) { hitEnabled = true; }
+    void updatePowerProcessCallBack(engine::Ref* sender) { coinEnabled = true; }
+    // The sparkles of a shot-down fireball (fromMonster false) or of a cannon shot that damaged
+    // (damageShot) or killed the monster.
+    void createPTSeffect(bool damageShot, bool fromMonster);
+    void ptsEffectCollitionCallback(engine::Ref* sender, engine::Sprite* sprite, int index);
+    void removeSpriteCallBack(engine::Ref* sender, engine::Sprite* sprite);
+
+    // --- rows and the mother base ---------------------------------------------------------------
+    void getScore();
+    void EnableCatByLv();
+    void updateLayerInfo() override;
+    void changeCannonByLevel(int cannonType) override;
+    float GetCannonSizeH() const;
+    float GetCannonSizeW() const;
+    void setTouchEnable(bool enable);
+    void disableCategoryByLayer(bool sound);
+    // Row n = 1..9, or null.
+    ForwardBaseRow* row(int n) const;
+
+    // --- soldiers (SoldierPools.cpp) ------------------------------------------------------------
+    int GetTotalForwardAdded() const;
+    int GetCategory(int r) const;
+    engine::Vec2 GetLayerPoint(int row) const;
+    void CreateLayerCharByUpdate(float dt);
+    void CreateMainLayerCharCallback(engine::Ref* sender);
+    void StatusCharMoveCallback(engine::Ref* sender, int parity);
+    void changeCharPosZ();
+    void resumeAllCharAI();
+    static void removeChar(engine::Sprite* sprite);
+
+    // --- touch and the hero -----------------------------------------------------------------------
+    // offsetY is the battle view's vertical scroll offset. Always true.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event, float offsetY);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event, float offsetY);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event, float offsetY);
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event, float offsetY);
+    void addSpUnit(int type, float delay);
+
+    // --- the rules, in the game's single precision ---------------------------------------------------
+    // (morale / 10) / 10: 50..59 gives 0.5, 150 gives 1.5.
+    static float moraleFactor(int32_t morale);
+    // Tenths of HP one damage tick deals.
+    static int64_t damageOfTick(int64_t power, int32_t morale);
+    // Tenths of a point one income tick pays.
+    static int64_t incomeOfTick(int64_t power, int32_t morale, int64_t multiplier);
+    // Row spawns a second for that many visible bases: the tenth, rounded up, up to 300.
+    static int spawnPassesFor(int bases);
+    // Seconds between the mother base's soldiers, at least 0.05.
+    static float motherSpawnInterval(int64_t power, int32_t stage);
+    // The hero's final blow in points: per-tap damage x combo x (1 + combo / 100).
+    static int64_t finalBlowOf(int64_t perTap, int32_t combo);
+
+    std::unique_ptr<BossAI> bossAI;
+    std::unique_ptr<SpecialUnitManager> spUnitManager;
+    std::vector<std::unique_ptr<CharAI>> fieldSoldiers;
+    std::vector<std::unique_ptr<CharAI>> baseSoldiers;
+    std::unique_ptr<PopUpDialogForLayer> popUpDialog;
+    bool tutorialAttackScheduled = false;
+    bool bossKilled = false;
+    PagedScrollView* scrollView = nullptr;
+    std::unique_ptr<MainLayer> mainLayer;
+    std::unique_ptr<Level1> level1;
+    std::unique_ptr<Level2> level2;
+    std::unique_ptr<Level3> level3;
+    std::unique_ptr<Level4> level4;
+    std::unique_ptr<Level5> level5;
+    std::unique_ptr<Level6> level6;
+    std::unique_ptr<Level7> level7;
+    std::unique_ptr<Level8> level8;
+    std::unique_ptr<Level9> level9;
+    std::unique_ptr<Level10> topWall;
+    engine::Layer* battleLayer = nullptr;
+    bool skipNextHit = false;
+    float spawnCountdown = 0;
+    bool battleLoopsStarted = false;
+    bool attackScheduleStarted = false;
+    bool hitEnabled = false;
+    float hitCountdown = kTickPeriod;
+    bool coinEnabled = false;
+    float coinCountdown = kTickPeriod;
+
+    // The main scene's step when the tutorial ends (status 19); unset, nothing.
+    std::function<void()> prepareDialogAds;
+
+private:
+    void startBattleLoops();
+    void scheduleMonsterAttack(float delay);
+    void buildSoldierPools();
+    void tutorialHooks();
+    // The first free field record at or below the stage's scan limit, or -1.
+    int freeFieldSoldier() const;
+    void spawnFieldSoldier(int index, int type, engine::Vec2 point, int row);
+    engine::Sprite* addSparkle(engine::Vec2 at, int distance, engine::Vec2* burst) const;
+    engine::Vec2 visibleTopFor(const engine::Sprite* sparkle, float offsetY) const;
+
+    std::array<ForwardBaseRow*, 9> rows_{};
+};
