@@ -24,6 +24,7 @@
 #include "game/bases/PopUpDialogForLayer.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace bases_test {
 
@@ -150,12 +151,7 @@ protected:
         engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Automatic);
     }
 
-    static void forgetSingletons() {
-        AdsManager::destroyInstance();
-        AudioManager::destroyInstance();
-        Game::destroyInstance();
-        DataManager::destroyInstance();
-    }
+    static void forgetSingletons() { game_test::forgetGameSingletons(); }
 
     // The sounds the game plays, as files of the temporary folder on the search path.
     void writeSounds() {

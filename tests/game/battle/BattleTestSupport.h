@@ -24,6 +24,7 @@
 #include "game/battle/MainLayer.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace battle_test {
 
@@ -61,12 +62,7 @@ protected:
         engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Automatic);
     }
 
-    static void forgetSingletons() {
-        AdsManager::destroyInstance();
-        AudioManager::destroyInstance();
-        Game::destroyInstance();
-        DataManager::destroyInstance();
-    }
+    static void forgetSingletons() { game_test::forgetGameSingletons(); }
 
     static Game& game() { return *Game::getInstance(); }
     static DataManager& data() { return *DataManager::getInstance(); }

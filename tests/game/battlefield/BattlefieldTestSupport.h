@@ -21,6 +21,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
 #include "game/ui/PagedScrollView.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace battlefield_test {
 
@@ -80,12 +81,7 @@ protected:
         engine::AudioEngine::setBackend(engine::AudioEngine::Backend::Automatic);
     }
 
-    static void forgetSingletons() {
-        AdsManager::destroyInstance();
-        AudioManager::destroyInstance();
-        Game::destroyInstance();
-        DataManager::destroyInstance();
-    }
+    static void forgetSingletons() { game_test::forgetGameSingletons(); }
 
     void build(BuildOptions options = {}) {
         data().saveData("DATA_SAVE_TUTORIAL_STATUS", options.tutorialStatus);

@@ -18,20 +18,15 @@
 #include "game/services/LocaleManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/TRELM.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace services_test {
 
 using engine::testing::LogCapture;
 
-// Every singleton these services keep, forgotten so the next use starts from the store as it is.
+using game_test::forgetGameSingletons;
 inline void forgetSingletons() {
-    LocaleManager::destroyInstance();
-    NotificationManager::destroyInstance();
-    TRELM::destroyInstance();
-    AdsManager::destroyInstance();
-    Game::destroyInstance();
-    DataManager::destroyInstance();
-    Settings::resetForTests();
+    forgetGameSingletons();
 }
 
 // The bridge's calls as the recording Java double saw them, one per line.

@@ -16,6 +16,7 @@
 #include "game/app/Game.h"
 #include "game/app/Settings.h"
 #include "game/services/DataManager.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace state_test {
 
@@ -37,11 +38,7 @@ protected:
         driver_.emplace(options);
     }
 
-    static void forgetSingletons() {
-        Game::destroyInstance();
-        DataManager::destroyInstance();
-        Settings::resetForTests();
-    }
+    static void forgetSingletons() { game_test::forgetGameSingletons(); }
 
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
     static DataManager& data() { return *DataManager::getInstance(); }
