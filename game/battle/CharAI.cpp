@@ -23,9 +23,7 @@ using engine::Vec2;
 
 namespace {
 
-int rnd() {
-    return engine::Random::next();
-}
+using battle::rnd;
 
 float level() {
     return static_cast<float>(Game::getInstance()->enableLevel);

@@ -29,9 +29,7 @@ namespace {
 
 LayerManager* g_instance = nullptr;
 
-int rnd() {
-    return engine::Random::next();
-}
+using battle::rnd;
 
 Game& game() {
     return *Game::getInstance();

@@ -18,9 +18,7 @@ using engine::Vec2;
 
 namespace {
 
-int rnd() {
-    return engine::Random::next();
-}
+using battle::rnd;
 
 Game& game() {
     return *Game::getInstance();

@@ -21,9 +21,7 @@ using engine::Vec2;
 
 namespace {
 
-int rnd() {
-    return engine::Random::next();
-}
+using battle::rnd;
 
 engine::Animate* frames(const std::vector<std::string>& files, float delay) {
     return engine::Animate::create(battle::animationOf(files, delay, false));
