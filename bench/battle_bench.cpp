@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/testing/Driver.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"

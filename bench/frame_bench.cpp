@@ -3,8 +3,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/testing/Driver.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SurfaceHeadless.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
 #include "engine/testing/Driver.h"
+#include "engine/text/Label.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/storage/FileAccess.h"
 #include "game/platform/CommonFunction.h"
 
-#ifndef IDLE_JAVA_CLASS_PATH
-#error "IDLE_JAVA_CLASS_PATH must name the Java part's jar"
-#endif
-
 bool startJavaHost(const std::vector<std::string>& extraOptions) {
     if (engine::JniHelper::getJavaVM()) return true;
+#ifndef IDLE_JAVA_CLASS_PATH
+    engine::log("desktop host: built without the Java part; the game runs on the bridge's defaults");
+    return false;
+#else
     // -Xrs leaves SIGINT and SIGTERM to the host instead of the JVM's shutdown.
     std::vector<std::string> options = {
         "-Xrs",
@@ -36,4 +36,5 @@ bool startJavaHost(const std::vector<std::string>& extraOptions) {
     engine::log("desktop host: Java part reached: %s %s on %s", package.c_str(),
                 bridge->getPackageVersion().c_str(), bridge->getOSVersion().c_str());
     return true;
+#endif
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

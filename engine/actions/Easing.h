@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

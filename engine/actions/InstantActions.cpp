@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 

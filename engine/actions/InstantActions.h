@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

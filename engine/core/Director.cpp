@@ -1,15 +1,17 @@
 #include "engine/core/Director.h"
 
-#include "engine/actions/ActionManager.h"
+#include <cmath>
+
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
+#include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Texture2D.h"
 #include "engine/core/Transition.h"
 #include "engine/core/View.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 namespace {
@@ -64,6 +66,19 @@ void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
 Size Director::getWinSize() const {
     return view_->getDesignResolutionSize();
 }
+FrameArea Director::frameArea() const {
+    FrameArea area;
+    area.designSize = getWinSize();
+    // The view keeps the viewport in frame pixels from the top; frames count from the bottom.
+    const Rect& viewport = view_->getViewportRect();
+    area.viewportX = static_cast<int>(std::lround(viewport.origin.x));
+    area.viewportWidth = static_cast<int>(std::lround(viewport.size.width));
+    area.viewportHeight = static_cast<int>(std::lround(viewport.size.height));
+    area.viewportY = static_cast<int>(
+        std::lround(view_->getFrameSize().height - viewport.origin.y - viewport.size.height));
+    return area;
+}
+
 Size Director::getVisibleSize() const {
     return view_->getVisibleSize();
 }
@@ -187,7 +202,7 @@ void Director::mainLoop(float dt) {
     actionManager_->update(dt);
     scheduler_->update(dt);
 
-    renderer_->beginFrame(clearColor_, getWinSize());
+    renderer_->beginFrame(clearColor_, frameArea());
     if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
     renderer_->endFrame();
     if (!afterDraw_.empty()) {

@@ -7,12 +7,12 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/core/Renderer.h"
 
 namespace engine {
 
 class ActionManager;
 class EventDispatcher;
-class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
@@ -40,6 +40,8 @@ public:
 
     // The window in design points (the design resolution after its policy).
     Size getWinSize() const;
+    // What a frame draws: the window's design area on the view's viewport.
+    FrameArea frameArea() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     // View points (y down from the top) to design points (y up), and back.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Action.h"
 
 namespace engine {
 

@@ -7,8 +7,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/core/View.h"
 
 namespace engine {
 namespace {
@@ -168,7 +166,13 @@ bool GLRenderer::initialise() {
         log("GL renderer: the surface has %d stencil bits; deeper clips draw unclipped", stencilBits_);
 
     Texture2D::setReleaseHook([this](const Texture2D* texture) { forget(texture); });
-    passes_.push_back(screenPass(Director::getInstance()->getWinSize()));
+    // Until the first frame says otherwise, the design area is the whole surface, pixel for pixel.
+    FrameArea whole;
+    whole.designSize =
+        Size(static_cast<float>(surface_->getWidth()), static_cast<float>(surface_->getHeight()));
+    whole.viewportWidth = surface_->getWidth();
+    whole.viewportHeight = surface_->getHeight();
+    passes_.push_back(screenPass(whole));
     applyPass(passes_.back());
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
@@ -195,29 +199,25 @@ GLRenderer::~GLRenderer() {
     if (program_) glDeleteProgram(program_);
 }
 
-GLRenderer::Pass GLRenderer::screenPass(const Size& designSize) const {
+GLRenderer::Pass GLRenderer::screenPass(const FrameArea& area) const {
     Pass pass;
     pass.framebuffer = surface_->getFramebuffer();
     pass.width = surface_->getWidth();
     pass.height = surface_->getHeight();
     pass.stencilBits = stencilBits_;
-    pass.designSize = designSize;
-    // The view keeps the viewport in frame pixels from the top; GL counts from the bottom.
-    const View* view = Director::getInstance()->getView();
-    const Rect& viewport = view->getViewportRect();
-    pass.viewportX = static_cast<int>(std::lround(viewport.origin.x));
-    pass.viewportWidth = static_cast<int>(std::lround(viewport.size.width));
-    pass.viewportHeight = static_cast<int>(std::lround(viewport.size.height));
-    pass.viewportY =
-        static_cast<int>(std::lround(view->getFrameSize().height - viewport.origin.y - viewport.size.height));
+    pass.designSize = area.designSize;
+    pass.viewportX = area.viewportX;
+    pass.viewportY = area.viewportY;
+    pass.viewportWidth = area.viewportWidth;
+    pass.viewportHeight = area.viewportHeight;
     return pass;
 }
 
-void GLRenderer::beginFrame(const Color4B& clear, const Size& designSize) {
+void GLRenderer::beginFrame(const Color4B& clear, const FrameArea& area) {
     flush();
     if (passes_.size() > 1) log("GL renderer: %zu render targets were left open", passes_.size() - 1);
     passes_.clear();
-    passes_.push_back(screenPass(designSize));
+    passes_.push_back(screenPass(area));
     drawCalls_ = 0;
     const Pass& pass = passes_.back();
     glBindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);

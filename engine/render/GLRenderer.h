@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "engine/render/Surface.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ public:
 
     Surface& getSurface() const { return *surface_; }
 
-    void beginFrame(const Color4B& clear, const Size& designSize) override;
+    void beginFrame(const Color4B& clear, const FrameArea& area) override;
     void drawQuad(const Quad& quad) override;
     void endFrame() override;
     void beginClipMask(float alphaThreshold, bool inverted) override;
@@ -73,7 +73,7 @@ private:
 
     explicit GLRenderer(std::unique_ptr<Surface> surface);
     bool initialise();
-    Pass screenPass(const Size& designSize) const;
+    Pass screenPass(const FrameArea& area) const;
     void flush();
     unsigned textureFor(const Texture2D* texture);
     bool upload(const Texture2D& texture, TextureEntry& entry);

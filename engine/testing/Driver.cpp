@@ -11,14 +11,14 @@
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SpriteFrame.h"
 #include "engine/core/View.h"
 #include "engine/net/HttpClient.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrame.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/text/Label.h"
 
 #ifndef IDLE_SOURCE_DIR
 #error "IDLE_SOURCE_DIR must name the source tree"

@@ -4,9 +4,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/text/Label.h"
 #include "game/app/Game.h"
 #include "game/bases/RowConstants.h"
 #include "game/bases/RowWall.h"

@@ -1,7 +1,7 @@
 #include "game/bases/Level10.h"
 
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "game/app/Game.h"
 #include "game/bases/RowWall.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/text/Label.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/bases/BaseDialogTexts.h"

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StringUtils.h"
-#include "engine/scene/Menu.h"
+#include "engine/core/Menu.h"
 #include "game/app/Game.h"
 #include "game/bases/BaseEconomy.h"
 #include "game/battle/BattleSupport.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/base/StringUtils.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+#include "engine/text/Label.h"
 #include "game/app/Game.h"
 #include "game/bases/BaseDialogTexts.h"
 #include "game/bases/BaseEconomy.h"

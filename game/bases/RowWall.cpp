@@ -1,7 +1,7 @@
 #include "game/bases/RowWall.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "game/app/Game.h"
 #include "game/platform/CommonFunction.h"
 

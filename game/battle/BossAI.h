@@ -6,9 +6,9 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/ProgressBar.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
+#include "engine/nodes/ProgressBar.h"
+#include "engine/text/Label.h"
 
 namespace engine {
 class Event;

@@ -9,7 +9,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringUtils.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "game/app/Game.h"
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"

@@ -2,8 +2,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/scene/RenderTexture.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/RenderTexture.h"
 #include "game/app/Game.h"
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"

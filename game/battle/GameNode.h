@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/scene/ScrollView.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
+#include "engine/scrollview/ScrollView.h"
 
 namespace engine {
 class Event;

@@ -4,8 +4,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "game/app/Game.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/BattleSupport.h"

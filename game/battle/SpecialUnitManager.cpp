@@ -1,6 +1,6 @@
 #include "game/battle/SpecialUnitManager.h"
 
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 #include "game/app/Game.h"
 #include "game/battle/SuperHero.h"
 

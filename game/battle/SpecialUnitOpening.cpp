@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "game/app/Game.h"
 #include "game/battle/BattleSupport.h"
 #include "game/services/AudioManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
+#include "engine/core/Node.h"
 
 // The super hero's full-screen cut-in, 3.3 s of pictures over a blacked-out screen, after which
 // the hero's music loops. The main scene owns it and adds its root at z 3500; the hero itself

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Action.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "engine/text/Label.h"
 
 // The super hero on the battlefield: it appears beside the monster once the cut-in is over,
 // dashes to its side and strikes at every tap; when the tapping window closes it dashes up,

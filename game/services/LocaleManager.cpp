@@ -4,7 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Application.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "engine/storage/FileAccess.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"

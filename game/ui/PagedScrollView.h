@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/ScrollView.h"
+#include "engine/scrollview/ScrollView.h"
 
 namespace engine {
 class Event;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/scene/Menu.h"
+#include "engine/core/Menu.h"
 
 // The engine's menu made fit for a scrollable area: it lets every touch go on to the nodes below
 // it, and a touch that has travelled 10 points or more from where it began is a drag, so lifting

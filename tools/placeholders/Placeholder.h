@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/image/Image.h"
 #include "tools/placeholders/Manifest.h"
 
 namespace placeholders {

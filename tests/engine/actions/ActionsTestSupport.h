@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Action.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/testing/Driver.h"
 
 namespace actions_test {

@@ -7,9 +7,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture2D.h"
 
 using namespace engine;
 using actions_test::StageTest;

@@ -6,9 +6,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
 #include "engine/core/View.h"
-#include "engine/scene/Scene.h"
 #include "engine/testing/Driver.h"
 
 using namespace engine;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TestActions.h"
-#include "engine/actions/ActionManager.h"
+#include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 #include "engine/testing/Driver.h"
 
 using namespace engine;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/scene/Scene.h"
 #include "engine/testing/Driver.h"
 
 using namespace engine;

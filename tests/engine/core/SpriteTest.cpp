@@ -4,12 +4,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrame.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteFrame.h"
+#include "engine/core/Texture2D.h"
+#include "engine/image/Image.h"
 #include "engine/testing/Driver.h"
 #include "engine/testing/RecordingRenderer.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/core/Action.h"
 
 // Minimal actions for exercising the action machinery without the action library.
 namespace core_test {

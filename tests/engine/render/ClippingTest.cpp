@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GLSceneTest.h"
-#include "engine/scene/ClippingNode.h"
+#include "engine/nodes/ClippingNode.h"
 
 using namespace engine;
 using namespace render_test;

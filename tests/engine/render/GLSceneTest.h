@@ -6,9 +6,9 @@
 
 #include "PixelTestSupport.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SurfaceHeadless.h"
-#include "engine/scene/Scene.h"
 #include "engine/testing/Driver.h"
 
 namespace render_test {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "GLSceneTest.h"
-#include "engine/scene/Label.h"
+#include "engine/text/Label.h"
 
 using namespace engine;
 using namespace render_test;

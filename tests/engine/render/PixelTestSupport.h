@@ -10,9 +10,9 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
-#include "engine/render/Image.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+#include "engine/image/Image.h"
 #include "engine/testing/LogCapture.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include "GLSceneTest.h"
 #include "engine/core/View.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/RenderTexture.h"
-#include "engine/scene/ScreenCapture.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/ScreenCapture.h"
 #include "engine/storage/FileAccess.h"
 
 using namespace engine;

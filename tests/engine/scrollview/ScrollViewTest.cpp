@@ -7,8 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/ScrollView.h"
+#include "engine/core/Renderer.h"
+#include "engine/scrollview/ScrollView.h"
 #include "engine/testing/Driver.h"
 
 using namespace engine;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "BasesTestSupport.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+#include "engine/text/Label.h"
 #include "game/bases/BaseEconomy.h"
 
 using bases_test::storedValues;

@@ -11,8 +11,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
-#include "engine/scene/Scene.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Driver.h"

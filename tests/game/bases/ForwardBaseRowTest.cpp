@@ -7,11 +7,11 @@
 #include "JvmSupport.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringUtils.h"
-#include "engine/render/Texture2D.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/text/Label.h"
 #include "game/bases/BaseEconomy.h"
 
 using bases_test::LogCapture;

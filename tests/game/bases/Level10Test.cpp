@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BasesTestSupport.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
 
 using engine::Vec2;
 

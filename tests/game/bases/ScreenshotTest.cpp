@@ -6,10 +6,10 @@
 #include <string>
 
 #include "BasesTestSupport.h"
+#include "engine/core/Sprite.h"
+#include "engine/image/Image.h"
 #include "engine/render/GLRenderer.h"
-#include "engine/render/Image.h"
 #include "engine/render/SurfaceHeadless.h"
-#include "engine/scene/Sprite.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "BattleTestSupport.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/ProgressBar.h"
+#include "engine/core/Menu.h"
+#include "engine/nodes/ProgressBar.h"
+#include "engine/text/Label.h"
 #include "game/ui/ScrollMenu.h"
 
 using battle_test::kFrame;

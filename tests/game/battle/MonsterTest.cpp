@@ -6,9 +6,9 @@
 
 #include "BattleTestSupport.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/ProgressBar.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/testing/Driver.h"
+#include "engine/text/Label.h"
 
 using battle_test::LogCapture;
 

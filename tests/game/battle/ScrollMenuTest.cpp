@@ -6,9 +6,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/testing/Driver.h"
 #include "game/ui/ScrollMenu.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BattlefieldTestSupport.h"
-#include "engine/actions/Action.h"
 #include "engine/base/Random.h"
-#include "engine/render/Texture2D.h"
+#include "engine/core/Action.h"
+#include "engine/core/Texture2D.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/SpecialUnitManager.h"
 

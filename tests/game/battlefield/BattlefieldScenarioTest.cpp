@@ -2,8 +2,8 @@
 
 #include "BattlefieldTestSupport.h"
 #include "engine/base/Random.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/MainLayer.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/testing/Driver.h"
 #include "game/ui/PagedScrollView.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BattlefieldTestSupport.h"
-#include "engine/scene/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/CharAI.h"
 

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Node.h"
+#include "engine/text/FontFace.h"
+#include "engine/text/LabelLayout.h"
+
+namespace engine {
+
+class Sprite;
+class Texture2D;
+
+// Text drawn one quad per glyph. Three kinds: a TTF font file, a system font picked by fontconfig,
+// and a char map (a picture of equal cells, one character each). The content size is the laid-out
+// text, known as soon as the text or the box changes. Colour and opacity cascade to the letters.
+//
+// Fonts: a TTF name is resolved through FileAccess; a missing or unreadable one falls back to
+// DejaVu Sans (logged once per name), and code points the face lacks come from fontconfig's
+// Japanese sans face, so Japanese text always draws.
+class Label : public Node {
+public:
+    // Empty, in the default system font.
+    static Label* create();
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions = Size::ZERO,
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+    // An empty name is the default sans face. No per-letter access: getLetter gives null.
+    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                       const Size& dimensions = Size::ZERO,
+                                       TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                       TextVAlignment vAlignment = TextVAlignment::TOP);
+    // Cells of itemWidth x itemHeight, left to right then top to bottom, the first being the
+    // character startCharMap. Each character advances itemWidth; characters with no cell are
+    // skipped (logged once per text).
+    static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                    int startCharMap);
+
+    // Drops the process-wide faces and glyph atlases and forgets which fonts were reported missing.
+    static void purgeFontCache();
+
+    // Invalid UTF-8 is logged and shows nothing. Letters already made by getLetter keep their
+    // tweaks and move to where their index now draws; letters past the new length are removed.
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    // In code points, spaces and line breaks included.
+    int getStringLength() const { return static_cast<int>(codePoints_.size()); }
+
+    // Font labels only; multiplies with the node colour and opacity.
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return textColor_; }
+
+    // A positive width wraps the text in it; a positive height fixes the content height, and the
+    // text sits in it by the vertical alignment.
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return dimensions_; }
+    void setWidth(float width) { setDimensions(width, dimensions_.height); }
+    void setAlignment(TextHAlignment hAlignment) { setHorizontalAlignment(hAlignment); }
+    void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
+    void setHorizontalAlignment(TextHAlignment hAlignment);
+    void setVerticalAlignment(TextVAlignment vAlignment);
+    TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
+    TextVAlignment getVerticalAlignment() const { return vAlignment_; }
+
+    // Unset, the face's line height at the font size (a char map's: its cell height).
+    void setLineHeight(float height);
+    float getLineHeight() const;
+
+    // The sprite of one letter, made on first request as a child placed where the letter draws; the
+    // label then stops drawing that glyph itself. Spaces and line breaks give empty sprites. Null
+    // for a system-font label or an index outside 0..length-1.
+    Sprite* getLetter(int index);
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+    Label();
+
+protected:
+    ~Label() override;
+
+private:
+    enum class Kind { SYSTEM_FONT, TTF, CHAR_MAP };
+
+    // A glyph's quad in the label's space, ready to transform.
+    struct GlyphQuad {
+        std::size_t letter = 0;
+        Rect rect;
+        Vec2 uv[4];
+        const Texture2D* texture = nullptr;
+    };
+
+    void initWithFont(Kind kind, std::shared_ptr<FontFace> face, float fontSize, const std::string& text,
+                      const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+    // Keeps the text if it is valid UTF-8, else logs and keeps nothing.
+    void assignText(const std::string& text);
+    void relayout();
+    void collectFontGlyphs();
+    void collectCharMapGlyphs();
+    FontFace* japaneseFace();
+    void placeLetter(std::size_t index);
+
+    Kind kind_ = Kind::SYSTEM_FONT;
+    std::string text_;
+    std::u32string codePoints_;
+
+    std::shared_ptr<FontFace> face_;
+    std::shared_ptr<FontFace> japaneseFace_;
+    bool japaneseFaceLooked_ = false;
+    float fontSize_ = 0;
+
+    RefPtr<Texture2D> charMap_;
+    int itemWidth_ = 0;
+    int itemHeight_ = 0;
+    int startCharMap_ = 0;
+    std::string charMapMissesLoggedFor_;
+
+    Size dimensions_;
+    TextHAlignment hAlignment_ = TextHAlignment::LEFT;
+    TextVAlignment vAlignment_ = TextVAlignment::TOP;
+    float lineHeight_ = 0;  // 0: the font's own
+    Color4B textColor_ = Color4B::WHITE;
+
+    std::vector<FontGlyph> glyphs_;  // per letter
+    LabelLayout layout_;
+    std::vector<GlyphQuad> quads_;
+    std::vector<RefPtr<Sprite>> letters_;
+};
+
+}  // namespace engine
