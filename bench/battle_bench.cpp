@@ -7,17 +7,27 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Driver.h"
-#include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
+#include "game/battle/BattleOwner.h"
 #include "game/battle/CharAI.h"
 #include "game/battle/GameNode.h"
 #include "game/battle/LayerManager.h"
-#include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
+
+// The main scene as far as a battle that nobody touches needs one.
+class Owner : public BattleOwner {
+public:
+    TouchableLayer* touchLayer() override { return nullptr; }
+    void resetRestTimer() override {}
+    bool isTutorialFinished() const override { return true; }
+    void PrepareDialogAds() override {}
+    bool isRestPopupShown() const override { return false; }
+    void pushVictoryScreen(engine::Texture2D*) override {}
+};
 
 // A battlefield at stage 10 after a long game, driven as the main scene drives it.
 class FullBattlefield {
@@ -39,7 +49,7 @@ public:
         auto* scene = engine::Scene::create();
         auto* layer = engine::Layer::create();
         scene->addChild(layer);
-        view_ = std::make_unique<GameNode>();
+        view_ = std::make_unique<GameNode>(owner_);
         view_->init();
         layer->addChild(view_->rootNode.get());
         layer->schedule([this](float dt) { view_->update(dt); }, "battle view");
@@ -47,13 +57,7 @@ public:
         // Until the spawns have filled the field pool as far as the deaths let them.
         driver_.stepSeconds(20, kFrame);
     }
-    ~FullBattlefield() {
-        view_.reset();
-        AdsManager::destroyInstance();
-        AudioManager::destroyInstance();
-        Game::destroyInstance();
-        DataManager::destroyInstance();
-    }
+    ~FullBattlefield() { view_.reset(); }
     void frames(int count) { driver_.step(count, kFrame); }
     int busySoldiers() const {
         int busy = 0;
@@ -64,6 +68,7 @@ public:
 
 private:
     engine::testing::Driver driver_;
+    Owner owner_;
     std::unique_ptr<GameNode> view_;
 };
 

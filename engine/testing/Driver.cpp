@@ -10,6 +10,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -27,7 +28,9 @@
 namespace engine::testing {
 
 namespace {
+// The singletons first, newest first: the game's lean on the engine's until they go.
 void resetProcessState() {
+    destroyAllSingletons();
     AudioEngine::end();
     HttpClient::destroyInstance();
     Director::destroyInstance();

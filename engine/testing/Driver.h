@@ -30,6 +30,8 @@ struct DriverOptions {
 
 // A headless director for tests: a set clock and time zone, a seeded random source, a fresh
 // store in a temporary folder, fixed-step frames and touches at design coordinates. One at a time.
+// Making and destroying one ends every singleton (engine/base/Singleton.h), so no test sees what
+// an earlier one left.
 class Driver {
 public:
     explicit Driver(DriverOptions options = {});

@@ -1,6 +1,6 @@
 #include "game/ads/AdsConfig.h"
 
-#include "game/app/Settings.h"
+#include "game/services/Settings.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
 #include "game/ads/AdsConfig.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
-
-AdsManager* AdsManager::_instance = nullptr;
 
 namespace {
 
@@ -20,13 +19,11 @@ bool isJapanese() {
 }  // namespace
 
 AdsManager* AdsManager::getInstance() {
-    if (!_instance) _instance = new AdsManager();
-    return _instance;
+    return engine::Singleton<AdsManager>::get();
 }
 
 void AdsManager::destroyInstance() {
-    delete _instance;
-    _instance = nullptr;
+    engine::Singleton<AdsManager>::destroy();
 }
 
 // Until a listener registers, the Java part's ad events must reach nothing, so the natives exist
@@ -238,13 +235,15 @@ void AdsManager::setAdsVideoListener(AdsVideoListener* listener) {
 }
 
 void AdsManager::relayInterstitial(void (AdsInterstitialListener::*event)()) {
-    if (_instance && _instance->interstitialListener) (_instance->interstitialListener->*event)();
+    AdsManager* manager = engine::Singleton<AdsManager>::find();
+    if (manager && manager->interstitialListener) (manager->interstitialListener->*event)();
 }
 
 void AdsManager::relayVideo(void (AdsVideoListener::*event)(), bool endsVideo) {
-    if (!_instance) return;
-    if (endsVideo) _instance->videoShowing = false;
-    if (_instance->videoListener) (_instance->videoListener->*event)();
+    AdsManager* manager = engine::Singleton<AdsManager>::find();
+    if (!manager) return;
+    if (endsVideo) manager->videoShowing = false;
+    if (manager->videoListener) (manager->videoListener->*event)();
 }
 
 void AdsManager::onAdsInterstitialReady() {

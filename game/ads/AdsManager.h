@@ -5,6 +5,8 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+template <typename T>
+class Singleton;
 class Node;
 }  // namespace engine
 
@@ -163,13 +165,12 @@ public:
     AdsManager& operator=(const AdsManager&) = delete;
 
 private:
+    friend class engine::Singleton<AdsManager>;
     AdsManager();
     ~AdsManager() = default;
     static void relayInterstitial(void (AdsInterstitialListener::*event)());
     // Closed and Failed end the video on screen.
     static void relayVideo(void (AdsVideoListener::*event)(), bool endsVideo);
-
-    static AdsManager* _instance;
 
     bool hasDialogAds = false;
     AdsInterstitialListener* interstitialListener = nullptr;

@@ -1,19 +1,21 @@
 #include "game/app/Game.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/StringUtils.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "game/common/Device.h"
+#include "game/common/Int64Math.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 
 using engine::formatString;
 
@@ -23,8 +25,6 @@ engine::Size Game::SCREEN_BASE_SIZE{640, 960};
 engine::Size Game::SCREEN_GL_SIZE;
 
 namespace {
-
-Game* instance = nullptr;
 
 constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
 // Tenths of a point: 1 million, 1 billion and 1 trillion points.
@@ -36,44 +36,9 @@ DataManager& data() {
     return *DataManager::getInstance();
 }
 
-bool isJapanese() {
-    return engine::Application::getInstance()->getCurrentLanguage() == engine::LanguageType::JAPANESE;
-}
-
-std::string indexed(const char* base, int n) {
-    return formatString("%s_[%d]", base, n);
-}
-
-std::string indexed(const char* base, int n, int k) {
-    return formatString("%s_[%d]_[%d]", base, n, k);
-}
-
-std::string counterText(int64_t value) {
-    return formatString("%lld", static_cast<long long>(value));
-}
-
-// A signed decimal number from the text's leading digits (after white space and a sign); 0 when
-// there are none, the nearest limit when it does not fit.
-int64_t readCounter(const std::string& key, const std::string& text) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(start, &end, 10);
-    if (end == start) {
-        engine::log("game: the text stored under %s is not a number; it loads as 0", key.c_str());
-    } else if (errno == ERANGE) {
-        engine::log("game: the number stored under %s does not fit 64 bits; it loads as %lld", key.c_str(),
-                    value);
-    }
-    return value;
-}
-
+// A counter whose text does not parse loads as 0.
 int64_t loadCounter(const std::string& key, int64_t defaultValue = 0) {
-    return readCounter(key, data().loadData(key, counterText(defaultValue)));
-}
-
-void saveCounter(const std::string& key, int64_t value) {
-    data().saveData(key, counterText(value));
+    return loadStoredCounter(key, defaultValue, 0);
 }
 
 // Values that index tables and arrays later on; a corrupt store must not carry them out of range.
@@ -86,23 +51,14 @@ int32_t loadInRange(const std::string& key, int32_t defaultValue, int32_t low, i
     return kept;
 }
 
-// A sum past the largest int64, or one below zero, stops at the largest int64.
-int64_t addSaturating(int64_t value, int64_t amount) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(value, amount, &sum) || sum < 0) return kLargest;
-    return sum;
-}
-
 }  // namespace
 
 Game* Game::getInstance() {
-    if (!instance) instance = new Game();
-    return instance;
+    return engine::Singleton<Game>::get();
 }
 
 void Game::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+    engine::Singleton<Game>::destroy();
 }
 
 Game::Game() {
@@ -118,7 +74,7 @@ Game::Game() {
 
 void Game::initData() {
     for (int n = 0; n < kCategories; ++n) {
-        std::string levelKey = indexed("DATA_SAVE_USER_LATER_LEVEL", n);
+        std::string levelKey = indexedKey("DATA_SAVE_USER_LATER_LEVEL", n);
         if (n == 0) {
             baseLevel[n] = loadInRange(levelKey, 0, 0, 3);
         } else if (n < 10) {
@@ -127,7 +83,7 @@ void Game::initData() {
         } else {
             baseLevel[n] = data().loadData(levelKey, 0);
         }
-        categoryDisabled[n] = data().loadData(indexed("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
+        categoryDisabled[n] = data().loadData(indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
     }
 
     enableLevel = loadInRange("DATA_SAVE_USER_ENABLED_LATER", 1, 1, 10);
@@ -141,8 +97,8 @@ void Game::initData() {
 
     for (int n = 1; n < kCategories; ++n) {
         for (int k = 0; k < 3; ++k)
-            upgradeBought[n][k] = data().loadData(indexed("DATA_UNLOCK_LIST", n, k), false);
-        repairCost[n] = loadCounter(indexed("DATA_SAVE_USER_NEED_POWER", n));
+            upgradeBought[n][k] = data().loadData(indexedKey("DATA_UNLOCK_LIST", n, k), false);
+        repairCost[n] = loadCounter(indexedKey("DATA_SAVE_USER_NEED_POWER", n));
         if (repairCost[n] < 0) repairCost[n] = 1;
     }
 
@@ -157,7 +113,7 @@ void Game::initData() {
     int64_t now = engine::Clock::now();
     firstStartTime = loadCounter("FIRST_START_GAME_TIME", now);
     if (firstStartTime == now) {
-        saveCounter("FIRST_START_GAME_TIME", now);
+        saveStoredCounter("FIRST_START_GAME_TIME", now);
         std::tm local = engine::Clock::localTime(now);
         int month = local.tm_mon + 1;
         data().saveData("SAVE_START_GAME_TIME",
@@ -173,7 +129,7 @@ void Game::initData() {
         coinShown[i] = data().loadData(kMilestoneKeys[i], false);
     rateDialogRequest = false;
 
-    if (isJapanese()) {
+    if (isJapaneseDevice()) {
         labelFont = "fonts/HiraPro W3.otf";
         textFont = "fonts/HiraPro W3.otf";
         titleFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
@@ -185,20 +141,20 @@ void Game::initData() {
 }
 
 void Game::SaveProcess() {
-    saveCounter("TOTAL_CASUALTIES_IN_THIS_BATTLE", totalCasualties);
-    saveCounter("DATA_SAVE_SCORE", score);
-    saveCounter("DATA_SAVE_TOTAL_SCORE", totalScore);
-    saveCounter("DATA_SAVE_USER_BATTLE_POWER", battlePower);
+    saveStoredCounter("TOTAL_CASUALTIES_IN_THIS_BATTLE", totalCasualties);
+    saveStoredCounter("DATA_SAVE_SCORE", score);
+    saveStoredCounter("DATA_SAVE_TOTAL_SCORE", totalScore);
+    saveStoredCounter("DATA_SAVE_USER_BATTLE_POWER", battlePower);
     data().saveData("IAP_COURT_TIME", rechargeTimeLeft);
 }
 
 void Game::loadData() {
-    if (data().loadData("DATA_SAVE_TUTORIAL_STATUS", 0) >= 20) offlineCatchUpDone = false;
+    if (isTutorialOver()) offlineCatchUpDone = false;
 }
 
 void Game::addCoin(long long amount) {
-    score = addSaturating(score, amount);
-    totalScore = addSaturating(totalScore, amount);
+    score = addUpToLargest(score, amount);
+    totalScore = addUpToLargest(totalScore, amount);
     for (int i = 0; i < 3 && score > kMilestones[i]; ++i) {
         if (coinShown[i]) continue;
         coinShown[i] = true;
@@ -223,7 +179,7 @@ std::string Game::getLanguage() const {
 }
 
 std::string Game::changeImageByLanguage(const std::string& name) const {
-    return formatString(isJapanese() ? "%s_jp.png" : "%s.png", name.c_str());
+    return formatString(isJapaneseDevice() ? "%s_jp.png" : "%s.png", name.c_str());
 }
 
 bool Game::checkScreenSize() const {

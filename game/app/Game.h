@@ -11,6 +11,8 @@
 
 namespace engine {
 class Node;
+template <typename T>
+class Singleton;
 }  // namespace engine
 class CommonListener;
 class GameCenterListener;
@@ -19,6 +21,8 @@ class StoreReviewListener;
 
 // The one game-state record: the player's progress, the one-shot requests by which the battle
 // objects, dialogs and main scene talk to each other, the fonts and screen metrics of every layout.
+// Each request names its writers and its one consumer ("request:"); nothing else may read a
+// request as a way up the layering.
 // Points (score, totalScore, addCoin) count tenths; battlePower and repairCost count whole points.
 // Main thread only.
 //
@@ -62,7 +66,8 @@ public:
     // The GL view's frame, in pixels.
     static engine::Size SCREEN_GL_SIZE;
 
-    // Category whose base dialog opens on the next battle tick; -1 none.
+    // Category whose base dialog opens on the next battle tick; -1 none. Request: written by the
+    // mother base and the rows with popupItem and its companions, consumed by LayerManager::update.
     int32_t popupRequest = -1;
     // True while that overlay is up.
     bool killBossShown = false;
@@ -88,15 +93,19 @@ public:
     // A modal dialog or a tutorial pause is up.
     bool dialogOpen = false;
     bool enemyOnScreen = false;
+    // Request: the mother base asks for the mega-cannon cut-in; the main scene's frame plays it.
     bool cannonCutIn = false;
+    // Request: the mother base's shot has reached the monster; LayerManager::update applies it.
     bool cannonFired = false;
     bool popupItemUnlocked = false;
     bool popupMissileItem = false;
     bool popupItemBought = false;
-    // False until the catch-up of the last time away has run.
+    // False until the catch-up of the last time away has run. Request: cleared by loadData and by
+    // leaving the app, consumed by the main scene's catch-up.
     bool offlineCatchUpDone = true;
     // True during the first launch ever.
     bool firstStartGame = true;
+    // Request: the monster's arrival (the third) asks for the rate-us dialog; the main scene shows it.
     bool rateDialogRequest = false;
     // Damaged categories produce nothing until repaired.
     bool categoryDisabled[11] = {};
@@ -120,6 +129,8 @@ public:
     int64_t totalCannonAttack = 0;
     // Seconds since the epoch.
     int64_t firstStartTime = 0;
+    // Request: the hero, the victory screen and the ending ask for the battle music again; the main
+    // scene's next frame restarts it.
     bool resumeBattleBgm = false;
     std::string labelFont;
     std::string textFont;
@@ -130,6 +141,7 @@ public:
     int32_t rechargeTimeLeft = 0;
     bool cannonBusy = false;
     bool motherMenuClosed = false;
+    // Request: the share listener marks the screenshot bonus; the main scene's next frame grants it.
     bool shareBonusPending = false;
     bool spUnitCalling = false;
     bool initialized = false;
@@ -225,6 +237,7 @@ public:
     Game& operator=(const Game&) = delete;
 
 private:
+    friend class engine::Singleton<Game>;
     Game();
     ~Game() = default;
 };

@@ -15,10 +15,10 @@
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/app/Listeners.h"
-#include "game/app/Settings.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 #include "game/services/LocaleManager.h"
+#include "game/services/Settings.h"
 
 namespace {
 
@@ -253,7 +253,9 @@ void Game::onGameDataLoaded(const SavedGame& savedGame, const std::string& error
     DataManager::getInstance()->onLoadGameData(std::string(savedGame.data.begin(), savedGame.data.end()));
 }
 
-void Game::onGameDataSaved(bool success) { DataManager::getInstance()->onSaveGameData(success); }
+void Game::onGameDataSaved(bool success) {
+    DataManager::getInstance()->onSaveGameData(success);
+}
 
 void Game::onReviewRate() {
     if (storeReviewListener) storeReviewListener->onStoreReviewSuccess();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/battle/Int64Math.h"
+#include "game/common/Int64Math.h"
 
 namespace economy {
 

@@ -10,8 +10,8 @@
 #include "game/app/Game.h"
 #include "game/bases/RowConstants.h"
 #include "game/bases/RowWall.h"
-#include "game/battle/BattleSupport.h"
-#include "game/battle/NumberText.h"
+#include "game/common/Device.h"
+#include "game/common/NumberText.h"
 #include "game/platform/CommonFunction.h"
 
 using engine::formatString;
@@ -56,7 +56,7 @@ void ForwardBaseRow::init(engine::Layer* layer, int n) {
     const int row = number();
     battleLayer = layer;
     const bool tablet = CommonFunction::getInstance()->isTablet();
-    const bool japanese = battle::isJapaneseDevice();
+    const bool japanese = isJapaneseDevice();
 
     RowWall wall = buildRowWall(n, formatString("BG/wall%d%d.png", n / 10, n % 10));
     leftWallNode = wall.leftWallNode;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@ class Node;
 class Sprite;
 class Touch;
 }  // namespace engine
+class BaseDialogOwner;
 struct RowConstants;
 
 // One forward-base row between the mother base and the monster, the one shape of Level1 to
@@ -99,9 +99,8 @@ public:
     void FireAnCallback(engine::Ref* sender, int fire, engine::Sprite* sprite, int kind);
     void SmokeAnCallback(engine::Ref* sender, int smoke, engine::Sprite* sprite);
 
-    // The main scene's rest popup, which the owner wires in: while it is up the toggle does
-    // nothing. Unset, there is none.
-    std::function<bool()> restPopupShown;
+    // Not owned; set before init. Null, there is no rest popup to ask about.
+    BaseDialogOwner* owner = nullptr;
 
     engine::Menu* toggleMenu = nullptr;
     engine::Node* wallRoot = nullptr;

@@ -14,8 +14,9 @@
 #include "game/app/Game.h"
 #include "game/bases/BaseEconomy.h"
 #include "game/bases/RowConstants.h"
-#include "game/battle/BattleSupport.h"
-#include "game/battle/StoredCounter.h"
+#include "game/common/FrameAnimation.h"
+#include "game/services/AudioManager.h"
+#include "game/services/StoredValues.h"
 
 using engine::formatString;
 using engine::Vec2;
@@ -62,7 +63,7 @@ void ForwardBaseRow::showDamage(bool sound) {
     Game& game = *Game::getInstance();
     const int n = number();
     game.repairCost[n] = economy::repairCost(game.score, constants->repairFactor, getAttackBySecond());
-    saveStoredCounter(battle::indexedKey("DATA_SAVE_USER_NEED_POWER", n), game.repairCost[n]);
+    saveStoredCounter(indexedKey("DATA_SAVE_USER_NEED_POWER", n), game.repairCost[n]);
     damaged = true;
     for (engine::Sprite* base : bases)
         base->setVisible(false);
@@ -84,7 +85,7 @@ void ForwardBaseRow::showDamage(bool sound) {
             engine::Spawn::create(engine::FadeIn::create(0.3f),
                                   engine::EaseInOut::create(engine::ScaleTo::create(0.7f, 1), 3)),
             engine::CallFunc::create([sound] {
-                if (sound) battle::playSfx("sounds/SFX/explosion_small.mp3");
+                if (sound) playSfxOnce("sounds/SFX/explosion_small.mp3");
             }),
             engine::FadeOut::create(0.2f)));
     }
@@ -165,7 +166,7 @@ void ForwardBaseRow::FireAnCallback(engine::Ref*, int, engine::Sprite* sprite, i
     for (int frame = 1; frame <= 3; ++frame)
         frames.push_back(formatString("effects/Fireballs/fire%d_0%d.png", kind, frame));
     sprite->runAction(
-        engine::RepeatForever::create(engine::Animate::create(battle::animationOf(frames, 0.2f, false))));
+        engine::RepeatForever::create(engine::Animate::create(animationOf(frames, 0.2f, false))));
 }
 
 void ForwardBaseRow::SmokeAnCallback(engine::Ref*, int, engine::Sprite* sprite) {

@@ -11,10 +11,12 @@
 #include "engine/core/Touch.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
+#include "game/bases/PopUpDialogForLayer.h"
 #include "game/bases/RowConstants.h"
 #include "game/bases/RowWall.h"
-#include "game/battle/BattleSupport.h"
+#include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 
 using engine::Vec2;
 
@@ -44,7 +46,7 @@ void ForwardBaseRow::BuildForward() {
     if (damaged && !game.categoryDisabled[n]) {
         clearDamageDisplay();
         damaged = false;
-        DataManager::getInstance()->saveData(battle::indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
+        DataManager::getInstance()->saveData(indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
         toggleButton->setVisible(true);
     }
     if (!isFirstRow() && game.baseLevel[n - 1] > 0 && !wallClosed) {
@@ -113,10 +115,10 @@ void ForwardBaseRow::setTouchEnable(bool on) {
 }
 
 void ForwardBaseRow::setEnableMenu(bool toRest) {
-    battle::playSfx("sounds/SFX/menu_in_out.mp3");
+    playSfxOnce("sounds/SFX/menu_in_out.mp3");
     toggleButton->setEnabled(false);
     // While the tutorial waits for row 1's first base, its shown panel stays where it is.
-    if (isFirstRow() && battle::tutorialStatus() == kWaitBuildBase && menuShown) return;
+    if (isFirstRow() && tutorialStatus() == kWaitBuildBase && menuShown) return;
 
     const Vec2 panelPlace{toRest ? 0 : kShownX, 0};
     menuBatch->stopActionByTag(kSlideTag);
@@ -137,7 +139,7 @@ void ForwardBaseRow::setEnableMenu(bool toRest) {
 }
 
 void ForwardBaseRow::EnableMenubtnCallback(engine::Ref*) {
-    if (restPopupShown && restPopupShown()) return;
+    if (owner && owner->isRestPopupShown()) return;
     if (Game::getInstance()->dialogOpen) return;
     setEnableMenu(menuShown);
 }
@@ -161,7 +163,7 @@ void ForwardBaseRow::updatebtnCallback(engine::Ref*) {
     if (isFirstRow()) {
         // The two taps the tutorial waits for on row 1 count even while the battlefield's input is
         // held for the tutorial.
-        const int status = battle::tutorialStatus();
+        const int status = tutorialStatus();
         const bool hinted = (status == kWaitBuildBase && game.tutorialSubStep == 4) ||
                             (status == kWaitRepair && game.tutorialSubStep == 2);
         if (hinted) game.tutorialSubStep += 1;

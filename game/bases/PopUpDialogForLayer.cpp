@@ -11,8 +11,9 @@
 #include "game/app/Game.h"
 #include "game/bases/BaseDialogTexts.h"
 #include "game/bases/BaseEconomy.h"
-#include "game/battle/BattleSupport.h"
-#include "game/battle/NumberText.h"
+#include "game/common/Device.h"
+#include "game/common/NumberText.h"
+#include "game/services/AudioManager.h"
 
 using engine::Vec2;
 
@@ -48,7 +49,7 @@ std::string PopUpDialogForLayer::GetStringByScore(long long value) {
 
 void PopUpDialogForLayer::init() {
     const Game& g = game();
-    const bool japanese = battle::isJapaneseDevice();
+    const bool japanese = isJapaneseDevice();
     rootNode = engine::Node::create();
     engine::Sprite* dim = engine::Sprite::create("UI/bg_blackout.png");
     dim->setPosition(Game::SCREEN_CENTER);
@@ -123,7 +124,7 @@ void PopUpDialogForLayer::init() {
 }
 
 void PopUpDialogForLayer::setContent() {
-    texts = battle::isJapaneseDevice() ? &japaneseBaseDialogTexts() : &englishBaseDialogTexts();
+    texts = isJapaneseDevice() ? &japaneseBaseDialogTexts() : &englishBaseDialogTexts();
 }
 
 void PopUpDialogForLayer::show(int c) {
@@ -135,7 +136,7 @@ void PopUpDialogForLayer::show(int c) {
     g.basePopupShown = true;
     purchaseButton->setEnabled(true);
     purchaseLocked = false;
-    battle::playSfx(kOpenCloseSound);
+    playSfxOnce(kOpenCloseSound);
     category = c;
     if (AdsManager::getInstance()->getHasDialogAds()) AdsManager::getInstance()->hideWebViewAds(false);
     fillPage();

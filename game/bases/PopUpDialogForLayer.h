@@ -14,13 +14,15 @@ class Sprite;
 }  // namespace engine
 struct BaseDialogTexts;
 
-// What the base dialog asks of the battlefield's owner after a purchase.
+// What the base dialog and the rows ask of the battlefield's owner.
 class BaseDialogOwner {
 public:
     // Redraws the nine rows and the top wall after a purchase for a row.
     virtual void updateLayerInfo() = 0;
     // The mother base takes the cannon of type 1..4.
     virtual void changeCannonByLevel(int cannonType) = 0;
+    // While the main scene's rest popup is up the rows' toggles ignore presses.
+    virtual bool isRestPopupShown() const = 0;
 
 protected:
     ~BaseDialogOwner() = default;

@@ -5,9 +5,9 @@
 #include "engine/core/Menu.h"
 #include "game/app/Game.h"
 #include "game/bases/BaseEconomy.h"
-#include "game/battle/BattleSupport.h"
-#include "game/battle/StoredCounter.h"
+#include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ DataManager& data() {
 }
 
 void startTutorialStep(int done) {
-    battle::saveTutorialStatus(done);
+    saveTutorialStatus(done);
     game().tutorialSubStep = kHintDone;
     game().fingerShown = false;
 }
@@ -73,11 +73,11 @@ void PopUpDialogForLayer::ItemBtnCallback(engine::Ref*) {
     }
     if (!forSale || !economy::isAffordable(g.score, price)) {
         shake();
-        battle::playSfx(kFailSound);
+        playSfxOnce(kFailSound);
         return;
     }
-    if (item == BaseDialogItem::Build) battle::playSfx(kBuildSound);
-    if (item == BaseDialogItem::Repair) battle::playSfx(kRepairSound);
+    if (item == BaseDialogItem::Build) playSfxOnce(kBuildSound);
+    if (item == BaseDialogItem::Repair) playSfxOnce(kRepairSound);
     g.score = economy::paid(g.score, price);
     // The points go to the store before what they bought: a kill between the two writes may lose
     // a purchase, but can never keep one and give the points back.
@@ -100,33 +100,33 @@ void PopUpDialogForLayer::buyForRow(BaseDialogItem item) {
         g.upgradeBought[n][k - 1] = true;
         data().saveData(engine::formatString("%s_[%d]_[%d]", "DATA_UNLOCK_LIST", n, k - 1), true);
         purchaseButton->setEnabled(false);
-        battle::playSfx(kOpenCloseSound);
+        playSfxOnce(kOpenCloseSound);
         closeAnimated(false);
         if (owner) owner->updateLayerInfo();
         return;
     }
     if (item == BaseDialogItem::Repair) {
-        if (battle::tutorialStatus() == kWaitRepair) startTutorialStep(kRepairDone);
-        battle::playSfx(kOpenCloseSound);
+        if (tutorialStatus() == kWaitRepair) startTutorialStep(kRepairDone);
+        playSfxOnce(kOpenCloseSound);
         closeAnimated(false);
     } else {
-        if (battle::tutorialStatus() == kWaitBuildBase) startTutorialStep(kBuildDone);
+        if (tutorialStatus() == kWaitBuildBase) startTutorialStep(kBuildDone);
         g.baseLevel[n] += 1;
-        data().saveData(battle::indexedKey("DATA_SAVE_USER_LATER_LEVEL", n), g.baseLevel[n]);
+        data().saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", n), g.baseLevel[n]);
         fillBuildPage();
     }
     g.categoryDisabled[n] = false;
-    data().saveData(battle::indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
+    data().saveData(indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
     if (owner) owner->updateLayerInfo();
     if (g.baseLevel[n] == 1) {
-        battle::playSfx(kRepairSound);
+        playSfxOnce(kRepairSound);
         closeAnimated(false);
     }
 }
 
 void PopUpDialogForLayer::buyMissile() {
     Game& g = game();
-    battle::playSfx(kBuildSound);
+    playSfxOnce(kBuildSound);
     g.defenseLevel += 1;
     data().saveData("DEFENSE_LEVEL", g.defenseLevel);
     fillMissilePage();
@@ -135,18 +135,18 @@ void PopUpDialogForLayer::buyMissile() {
 
 void PopUpDialogForLayer::buyMotherLevelUp() {
     Game& g = game();
-    battle::playSfx(kRepairSound);
+    playSfxOnce(kRepairSound);
     g.baseLevel[0] = motherLevel() + 1;
-    data().saveData(battle::indexedKey("DATA_SAVE_USER_LATER_LEVEL", 0), g.baseLevel[0]);
+    data().saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", 0), g.baseLevel[0]);
     if (owner) owner->changeCannonByLevel(g.baseLevel[0] + 1);
-    battle::playSfx(kOpenCloseSound);
+    playSfxOnce(kOpenCloseSound);
     closeAnimated(false);
 }
 
 void PopUpDialogForLayer::cancelBtnCallback(engine::Ref*) {
-    const int status = battle::tutorialStatus();
+    const int status = tutorialStatus();
     // The tutorial waits for the build or the repair; the dialog stays until it is bought.
     if (status == kWaitBuildBase || status == kWaitRepair) return;
-    battle::playSfx(kOpenCloseSound);
+    playSfxOnce(kOpenCloseSound);
     closeAnimated(true);
 }

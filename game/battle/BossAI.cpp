@@ -16,11 +16,14 @@
 #include "engine/text/Label.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
-#include "game/battle/BattleSupport.h"
-#include "game/battle/Int64Math.h"
-#include "game/battle/NumberText.h"
-#include "game/battle/StoredCounter.h"
+#include "game/battle/BattleOwner.h"
+#include "game/common/Device.h"
+#include "game/common/FrameAnimation.h"
+#include "game/common/Int64Math.h"
+#include "game/common/NumberText.h"
+#include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -59,8 +62,7 @@ engine::FiniteTimeAction* walkWhileMoving(int type, float duration, Vec2 to) {
     int frames = BossAI::walkFramesByType[type - 1];
     auto* move = MoveTo::create(duration, to);
     if (frames == 0) return move;
-    auto* walk =
-        engine::Animate::create(battle::animationOf(monsterFrames(type, "walk", frames), 0.25f, true));
+    auto* walk = engine::Animate::create(animationOf(monsterFrames(type, "walk", frames), 0.25f, true));
     return Spawn::create(walk, move);
 }
 
@@ -116,7 +118,7 @@ engine::Sprite* BossAI::create(int n) {
     homePos = Vec2(Game::SCREEN_CENTER.x, static_cast<float>(game->enableLevel * 250 + 805));
     level = n;
 
-    std::string typeKey = battle::indexedKey("MY_BOSS_TYPE", n);
+    std::string typeKey = indexedKey("MY_BOSS_TYPE", n);
     int stored = data().loadData(typeKey, n);
     int type = stored;
     if (n == 11) {
@@ -132,15 +134,15 @@ engine::Sprite* BossAI::create(int n) {
     data().saveData(typeKey, type);
 
     bossSprite = engine::Sprite::create(monsterFile(type, "_idle01.png"));
-    bool entrance = data().loadData(battle::indexedKey("MY_BOSS_Created_BY_LEVEL", n), true);
+    bool entrance = data().loadData(indexedKey("MY_BOSS_Created_BY_LEVEL", n), true);
     bossSprite->setPosition(entrance ? homePos + Vec2(0, kEntranceHeight) : homePos);
 
     bossScale = (n == 1 || n == 8 || n == 9) ? 0.8f : n == 10 ? 0.9f : 1.0f;
     bossSprite->setScale(bossScale);
 
     maxHp = maxHpOf(n);
-    hp = loadStoredCounter(battle::indexedKey("MY_BOSS_HP_BY_LEVEL", n), maxHp);
-    saveStoredCounter(battle::indexedKey("MY_BOSS_HP_BY_LEVEL", game->bossLevel), hp);
+    hp = loadStoredCounter(indexedKey("MY_BOSS_HP_BY_LEVEL", n), maxHp);
+    saveStoredCounter(indexedKey("MY_BOSS_HP_BY_LEVEL", game->bossLevel), hp);
 
     idleAnimating = false;
     dead = false;
@@ -187,7 +189,7 @@ engine::Sprite* BossAI::createHpBar(int) {
     hpLabel->setPosition(bar.width * 0.5f - labelWidth * 0.5f, captionY);
     hpCaption->setPositionX(hpLabel->getPositionX() - labelWidth * 0.5f);
 
-    bool japanese = battle::isJapaneseDevice();
+    bool japanese = isJapaneseDevice();
     killHint = engine::Label::createWithTTF(
         japanese ? "FIRE [MEGA CANNON] TO DESTORY THE MONSTER" : "USE MEGA CANNON TO KILL MONSTER",
         game->titleFont, japanese ? 16 : 20);
@@ -232,14 +234,14 @@ void BossAI::PlayIdleAnimation() {
     std::vector<std::string> files = monsterFrames(bossType, "idle", frames);
     files.push_back(files.front());
     bossSprite->runAction(
-        engine::RepeatForever::create(engine::Animate::create(battle::animationOf(files, 0.25f, true))));
+        engine::RepeatForever::create(engine::Animate::create(animationOf(files, 0.25f, true))));
 
     int shadowFrames = shadowFramesByType[bossType - 1];
     if (shadowFrames < 2) return;
     std::vector<std::string> shadows = monsterFrames(bossType, "shadow", shadowFrames);
     shadows.push_back(shadows.front());
     shadowSprite->runAction(
-        engine::RepeatForever::create(engine::Animate::create(battle::animationOf(shadows, 0.25f, true))));
+        engine::RepeatForever::create(engine::Animate::create(animationOf(shadows, 0.25f, true))));
 }
 
 void BossAI::moveToCreatePoint() {
@@ -259,11 +261,10 @@ void BossAI::NendForNowBossCallBack(engine::Ref*) {
         game->rateDialogRequest = true;
         return;
     }
-    if (battle::isJapaneseDevice() || game->rateDialogRequest) return;
+    if (isJapaneseDevice() || game->rateDialogRequest) return;
     int draw = engine::Random::next() % 100;
     engine::log("checkInter  randNum:%d", draw);
-    if (draw < 80 && isTutorialFinished && isTutorialFinished())
-        AdsManager::getInstance()->showInterstitial(false, false);
+    if (draw < 80 && owner_.isTutorialFinished()) AdsManager::getInstance()->showInterstitial(false, false);
 }
 
 void BossAI::MoveAction() {
@@ -340,7 +341,7 @@ void BossAI::scheduleRecovery(float delay) {
 }
 
 void BossAI::recoverHPCallback(engine::Ref*) {
-    if (battle::tutorialStatus() < 3) {
+    if (tutorialStatus() < 3) {
         scheduleRecovery(5);
         return;
     }
@@ -351,7 +352,7 @@ void BossAI::recoverHPCallback(engine::Ref*) {
     } else {
         hp = maxHp;
     }
-    saveStoredCounter(battle::indexedKey("MY_BOSS_HP_BY_LEVEL", level), hp);
+    saveStoredCounter(indexedKey("MY_BOSS_HP_BY_LEVEL", level), hp);
     saveStoredCounter("MY_BOSS_HP_RECOVER_TIME", r);
     showHp();
     float frameX = hpFrame->getPositionX();
@@ -363,8 +364,8 @@ void BossAI::recoverHPCallback(engine::Ref*) {
 }
 
 void BossAI::playRecoveryFlash() {
-    auto* flash = engine::Animate::create(
-        battle::animationOf({"effects/regen01.png", "effects/regen02.png"}, 0.25f, false));
+    auto* flash =
+        engine::Animate::create(animationOf({"effects/regen01.png", "effects/regen02.png"}, 0.25f, false));
     regenSprite->runAction(
         Sequence::create(Spawn::create(flash, engine::FadeIn::create(0.25f)), engine::FadeOut::create(0.1f)));
 }
@@ -419,7 +420,7 @@ void BossAI::startKill() {
         explosion->runAction(
             Sequence::create(DelayTime::create(start + static_cast<float>(i) * 0.15f),
                              engine::EaseInOut::create(engine::ScaleTo::create(0.15f, scale), 1.0f),
-                             CallFunc::create([] { battle::playSfx("sounds/SFX/explosion_small.mp3"); }),
+                             CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
                              engine::FadeOut::create(0.5f)));
         boss->addChild(explosion);
     }
@@ -433,7 +434,7 @@ void BossAI::startKill() {
     big->setScale(0);
     big->runAction(Sequence::create(DelayTime::create(start + 1.4f),
                                     engine::EaseInOut::create(engine::ScaleTo::create(0.5f, 2.0f), 3.0f),
-                                    CallFunc::create([] { battle::playSfx("sounds/SFX/explosion_big.mp3"); }),
+                                    CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_big.mp3"); }),
                                     Spawn::create(engine::FadeOut::create(0.5f),
                                                   CallFunc::create([this] { removeAllCallBack(nullptr); }))));
     boss->addChild(big);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -14,6 +13,8 @@ namespace engine {
 class Event;
 class Touch;
 }  // namespace engine
+
+class BattleOwner;
 
 // The monster at the top of the battlefield: its tables, its nodes for the current monster
 // number, damage in tenths, regeneration every 5 s, the 30-second kill chance, the mega-cannon
@@ -28,6 +29,11 @@ class Touch;
 // says points. Main thread only.
 class BossAI final {
 public:
+    // The owner is asked whether the tutorial is over.
+    explicit BossAI(BattleOwner& owner) : owner_(owner) {}
+    BossAI(const BossAI&) = delete;
+    BossAI& operator=(const BossAI&) = delete;
+
     // Per monster number 1..10, in whole points.
     static constexpr int64_t hpByLevel[10] = {
         3,           10'560,        173'760,       3'871'800,      31'580'000,
@@ -151,10 +157,6 @@ public:
     void RemoveEnemyBtnCallback(engine::Ref* sender, engine::Sprite* rocket, int slot);
     void removeRocketCallBack(engine::Ref* sender, engine::Sprite* rocket, int slot);
 
-    // The main scene's answer, which its owner sets when it builds the battlefield; unset, the
-    // tutorial counts as not finished.
-    std::function<bool()> isTutorialFinished;
-
     // A fireball has hit a row; the owner reads and clears it.
     bool enemyHit = false;
     // The mega cannon has started the kill; the main scene reads and clears it.
@@ -204,4 +206,6 @@ private:
                            engine::Vec2 to, engine::Vec2 anchor);
     void startKill();
     float hpFrameYAt(float monsterY) const;
+
+    BattleOwner& owner_;
 };

@@ -13,11 +13,12 @@
 #include "engine/core/Touch.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
-#include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
-#include "game/battle/Int64Math.h"
-#include "game/battle/StoredCounter.h"
+#include "game/common/FrameAnimation.h"
+#include "game/common/Int64Math.h"
+#include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -57,7 +58,7 @@ void BossAI::AttackEnemy(int row) {
         return;
     }
 
-    battle::playSfx("sounds/SFX/attack_warning.mp3");
+    playSfxOnce("sounds/SFX/attack_warning.mp3");
     addOneTo("TOTAL_BOSS_ATTACK_COURT");
     Game* game = Game::getInstance();
     game->enemyOnScreen = true;
@@ -76,7 +77,7 @@ void BossAI::AttackEnemy(int row) {
 
     // 5 s for the row just below the highest opened row, 3 s more for each row further down.
     float flight = static_cast<float>((game->enableLevel - 1) - row) * 3.0f + 5.0f;
-    int status = battle::tutorialStatus();
+    int status = tutorialStatus();
 
     if (fireballShadowByType[bossType - 1]) {
         engine::Sprite* shadow = engine::Sprite::create(fireballFile(bossType, "_shadow.png"));
@@ -98,7 +99,7 @@ void BossAI::AttackEnemy(int row) {
     for (int i = 1; i <= fireballFramesByType[bossType - 1]; ++i)
         frames.push_back(fireballFile(bossType, formatString("_0%d.png", i).c_str()));
     fireball->runAction(
-        engine::RepeatForever::create(engine::Animate::create(battle::animationOf(frames, 0.2f, false))));
+        engine::RepeatForever::create(engine::Animate::create(animationOf(frames, 0.2f, false))));
 
     if (status == kInterceptLesson) {
         // The lesson's fireball hangs below the monster until it is shot down.
@@ -117,8 +118,8 @@ void BossAI::disableAnCategoryCallBack(engine::Ref*, int row, int slot) {
     Game* game = Game::getInstance();
     game->categoryDisabled[row] = true;
     enemyHit = true;
-    if (battle::tutorialStatus() == kDamageLesson) battle::saveTutorialStatus(12);
-    DataManager::getInstance()->saveData(battle::indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", row), true);
+    if (tutorialStatus() == kDamageLesson) saveTutorialStatus(12);
+    DataManager::getInstance()->saveData(indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", row), true);
     removeEnemy(slot);
 }
 
@@ -155,7 +156,7 @@ bool BossAI::onTouchBegan(engine::Touch* touch, engine::Event*, float offsetY) {
 
 void BossAI::EnemyTouch(Vec2 target, int slot) {
     if (fireballLocked[slot]) return;
-    int status = battle::tutorialStatus();
+    int status = tutorialStatus();
     // The damage lesson's fireball must reach its row.
     if (status == kDamageLesson) return;
     Game* game = Game::getInstance();
@@ -170,7 +171,7 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     int steps = static_cast<int>(((target.y - f.y) * 0.5f) / 9.0f);
     if (steps >= -6) return;
 
-    battle::playSfx("sounds/SFX/missile_lockon.mp3");
+    playSfxOnce("sounds/SFX/missile_lockon.mp3");
     addOneTo("TOTAL_KILL_ENEMY_COURT");
 
     engine::Size size = fireball->getContentSize();
@@ -193,8 +194,8 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     rocket->setPosition(Game::SCREEN_CENTER.x - 300 + static_cast<float>(engine::Random::next() % 600),
                         f.y - rocketHeight - screenHeight);
     attackLayer->addChild(rocket, 2500);
-    rocket->runAction(engine::RepeatForever::create(engine::Animate::create(battle::animationOf(
-        {"effects/Fireballs/rocket01.png", "effects/Fireballs/rocket02.png"}, 0.2f, false))));
+    rocket->runAction(engine::RepeatForever::create(engine::Animate::create(
+        animationOf({"effects/Fireballs/rocket01.png", "effects/Fireballs/rocket02.png"}, 0.2f, false))));
 
     float rocketX = rocket->getPositionX();
     float angle = std::atan(std::fabs(rocketX - f.x) / (rocketHeight + screenHeight));
@@ -207,7 +208,7 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
 }
 
 void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int slot) {
-    battle::playSfx("sounds/SFX/explosion_small.mp3");
+    playSfxOnce("sounds/SFX/explosion_small.mp3");
     engine::Sprite* fireball = fireballs[slot].get();
     for (engine::Node* node : {static_cast<engine::Node*>(rocket), static_cast<engine::Node*>(fireball),
                                static_cast<engine::Node*>(fireballShadows[slot].get())}) {
@@ -224,7 +225,7 @@ void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int sl
     rocket->addChild(explosion);
     explosion->runAction(Sequence::create(
         engine::ScaleTo::create(0.3f, 1.0f),
-        CallFunc::create([] { battle::playSfx("sounds/SFX/explosion_small.mp3"); }),
+        CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
         engine::FadeOut::create(0.5f),
         CallFunc::create([this, rocket, slot] { removeRocketCallBack(nullptr, rocket, slot); })));
 
@@ -232,7 +233,7 @@ void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int sl
     hpChange = -multiplySaturating(r, 10);
     Game::getInstance()->addCoin(multiplySaturating(r, 100));
     if (fireball) interceptPoint = fireball->getPosition();
-    if (battle::tutorialStatus() == kInterceptLesson) battle::saveTutorialStatus(16);
+    if (tutorialStatus() == kInterceptLesson) saveTutorialStatus(16);
 }
 
 void BossAI::removeRocketCallBack(engine::Ref*, engine::Sprite* rocket, int slot) {

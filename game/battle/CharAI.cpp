@@ -14,6 +14,8 @@
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/LayerManager.h"
+#include "game/common/FrameAnimation.h"
+#include "game/services/StoredValues.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -56,7 +58,7 @@ engine::Sprite* CharAI::create(int t, Vec2 point) {
     std::vector<std::string> frames;
     for (int i = 1; i <= 4; ++i)
         frames.push_back(engine::formatString("Char/%d_walk0%d.png", t, i));
-    walkAnimation = battle::animationOf(frames, 0.25f, true);
+    walkAnimation = animationOf(frames, 0.25f, true);
     walkAnimate = engine::Animate::create(walkAnimation.get());
     sprite = engine::Sprite::create(engine::formatString("Char/%d_walk01.png", t));
     sprite->setPosition(point);
@@ -159,7 +161,7 @@ void CharAI::statusMoveCallBack(engine::Ref*, bool) {
 }
 
 void CharAI::randomActionCallBack(engine::Ref*, int mode) {
-    if (battle::tutorialStatus() <= 3) {
+    if (tutorialStatus() <= 3) {
         attackCallBack(nullptr);
         return;
     }

@@ -5,10 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/RenderTexture.h"
 #include "game/app/Game.h"
-#include "game/battle/BattleSupport.h"
+#include "game/battle/BattleOwner.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SpecialUnitManager.h"
+#include "game/services/StoredValues.h"
 #include "game/ui/PagedScrollView.h"
 
 using engine::Vec2;
@@ -28,12 +29,12 @@ float battlefieldHeight() {
 
 }  // namespace
 
-GameNode::GameNode() = default;
+GameNode::GameNode(BattleOwner& owner) : owner_(owner) {}
 
 GameNode::~GameNode() = default;
 
 void GameNode::init() {
-    layerManager = std::make_unique<LayerManager>();
+    layerManager = std::make_unique<LayerManager>(owner_);
     layerManager->init();
     rootNode = engine::Node::create();
     battleLayer = engine::Layer::create();
@@ -51,7 +52,6 @@ void GameNode::init() {
     }
     addWarningEffect();
     layerManager->addLayerByScene(battleLayer);
-    if (videoMgr) videoMgr->init(battleLayer);
 
     engine::Size viewSize(Game::SCREEN_SIZE.width, Game::SCREEN_SIZE.height - kTopBarHeight);
     scrollView = PagedScrollView::create(viewSize, battleLayer);
@@ -63,13 +63,13 @@ void GameNode::init() {
     scrollView->setDelegate(this);
     scrollView->setBounceable(false);
     scrollView->setSnapEnable(false);
-    if (mainScene) scrollView->addTouchableLayer(mainScene);
+    scrollView->addTouchableLayer(owner_.touchLayer());
     rootNode->addChild(scrollView, 0);
     layerManager->AddScrollViewForPos(scrollView);
 }
 
 void GameNode::scrollViewDidScroll(engine::ScrollView*) {
-    if (resetRestTimer) resetRestTimer();
+    owner_.resetRestTimer();
 }
 
 // --- the frame ----------------------------------------------------------------------------------
@@ -77,7 +77,6 @@ void GameNode::scrollViewDidScroll(engine::ScrollView*) {
 void GameNode::update(float dt) {
     if (!scrollView->isTouchEnabled()) setTouchEnable(true);
     layerManager->update(dt);
-    if (videoMgr) videoMgr->videoProcess(dt);
     if (layerManager->bossKilled) levelUp();
     if (warningOn) scrollWarningBars();
     MoveToEnemyAction();
@@ -97,7 +96,7 @@ void GameNode::levelUp() {
 void GameNode::afterLevelUp() {
     captureAndSdImg();
     moveToTop();
-    if (battle::tutorialStatus() == 6) battle::saveTutorialStatus(7);
+    if (tutorialStatus() == 6) saveTutorialStatus(7);
     layerManager->resumeAllCharAI();
     game().dialogOpen = false;
 }
@@ -111,9 +110,8 @@ void GameNode::captureAndSdImg() {
     capture->begin();
     capture->drawNode(running);
     capture->end();
-    if (!pushVictoryScreen) return;
     game().killBossShown = true;
-    pushVictoryScreen(capture->getTexture());
+    owner_.pushVictoryScreen(capture->getTexture());
 }
 
 void GameNode::applyLocks() {
@@ -121,7 +119,7 @@ void GameNode::applyLocks() {
         scrollView->setTouchEnabled(false);
         scrollView->setContentOffset(scrollView->minContainerOffset());
     }
-    int status = battle::tutorialStatus();
+    int status = tutorialStatus();
     if (status == 6 || status == 8 || status == 13 || status == 15) scrollView->setTouchEnabled(false);
     if (status == 15) scrollView->setContentOffset(scrollView->minContainerOffset());
     if (status == 8) scrollView->setContentOffset(Vec2::ZERO);
@@ -131,23 +129,19 @@ void GameNode::applyLocks() {
 
 bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchBegan(touch, event, GetOffsetY());
-    if (videoMgr) videoMgr->onTouchBegan(touch, event, GetOffsetY());
     return true;
 }
 
 void GameNode::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchMoved(touch, event, GetOffsetY());
-    if (videoMgr) videoMgr->onTouchMoved(touch, event, GetOffsetY());
 }
 
 void GameNode::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchEnded(touch, event, GetOffsetY());
-    if (videoMgr) videoMgr->onTouchEnded(touch, event, GetOffsetY());
 }
 
 void GameNode::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchCancelled(touch, event, GetOffsetY());
-    if (videoMgr) videoMgr->onTouchCancelled(touch, event, GetOffsetY());
 }
 
 float GameNode::GetOffsetY() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,22 +15,9 @@ class Node;
 class Texture2D;
 class Touch;
 }  // namespace engine
+class BattleOwner;
 class LayerManager;
 class PagedScrollView;
-class TouchableLayer;
-
-// The video god's part in the battle view: the rewarded-video manager, made by its own issue,
-// lives on the battle layer and sees the battlefield's touches after the battlefield.
-class BattleVideo {
-public:
-    virtual ~BattleVideo() = default;
-    virtual void init(engine::Layer* battleLayer) = 0;
-    virtual void videoProcess(float dt) = 0;
-    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event, float offsetY) = 0;
-    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event, float offsetY) = 0;
-    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event, float offsetY) = 0;
-    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event, float offsetY) = 0;
-};
 
 // The battle view: the vertically scrolling window onto the battlefield, which is
 // L x 250 + 1155 points high at stage L; offset 0 shows the mother base at the bottom and the
@@ -45,18 +31,18 @@ public:
 // the top while the super hero works and where the tutorial pins it. The focus scroll ends at
 // its target, when no fireball is left in flight, or when the view can go no further.
 //
-// The main scene makes it, sets the hooks it has, calls init, adds rootNode at z 0, calls update
+// The main scene makes it with itself as the owner, calls init, adds rootNode at z 0, calls update
 // every frame and passes its touches to the four handlers. Main thread only.
 class GameNode final : public engine::ScrollViewDelegate {
 public:
-    GameNode();
+    explicit GameNode(BattleOwner& owner);
     ~GameNode() override;
     GameNode(const GameNode&) = delete;
     GameNode& operator=(const GameNode&) = delete;
 
     void init();
     void update(float dt);
-    // Each passes the touch to the battlefield and then to the video god with the offset now.
+    // Each passes the touch to the battlefield with the offset now.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
@@ -81,8 +67,6 @@ public:
     void scrollViewDidZoom(engine::ScrollView* view) override {}
 
     std::unique_ptr<LayerManager> layerManager;
-    // Set by the main scene before init; none, no video god.
-    std::unique_ptr<BattleVideo> videoMgr;
     engine::RefPtr<engine::Node> rootNode;
     bool warningOn = false;
     bool moving = false;
@@ -95,14 +79,6 @@ public:
     int32_t focusSpeed = 0;
     engine::Layer* battleLayer = nullptr;
 
-    // Hooks to the main scene and the victory screen, set before init; unset, nothing happens.
-    // The main scene hears every touch the view takes.
-    TouchableLayer* mainScene = nullptr;
-    std::function<void()> resetRestTimer;
-    // Pushes the victory screen over the captured battlefield. Without it a kill only brings the
-    // next monster and the battle goes on.
-    std::function<void(engine::Texture2D* capture)> pushVictoryScreen;
-
 private:
     void levelUp();
     void afterLevelUp();
@@ -110,4 +86,6 @@ private:
     void scrollWarningBars();
     void applyLocks();
     float focusTarget() const;
+
+    BattleOwner& owner_;
 };

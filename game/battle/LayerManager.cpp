@@ -10,13 +10,15 @@
 #include "game/app/Game.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/bases/Level10.h"
+#include "game/battle/BattleOwner.h"
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/CharAI.h"
-#include "game/battle/Int64Math.h"
 #include "game/battle/MainLayer.h"
 #include "game/battle/SpecialUnitManager.h"
+#include "game/common/Int64Math.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 #include "game/ui/PagedScrollView.h"
 
 using engine::CallFunc;
@@ -42,7 +44,7 @@ float sparkleClimb(float from, float to) {
 
 }  // namespace
 
-LayerManager::LayerManager() = default;
+LayerManager::LayerManager(BattleOwner& owner) : owner_(owner) {}
 
 LayerManager::~LayerManager() {
     if (g_instance == this) g_instance = nullptr;
@@ -88,9 +90,8 @@ void LayerManager::init() {
     popUpDialog = std::make_unique<PopUpDialogForLayer>();
     popUpDialog->owner = this;
     popUpDialog->init();
-    bossAI = std::make_unique<BossAI>();
+    bossAI = std::make_unique<BossAI>(owner_);
     bossAI->init();
-    bossAI->isTutorialFinished = [] { return battle::tutorialStatus() >= 20; };
     spUnitManager = std::make_unique<SpecialUnitManager>();
     level1 = std::make_unique<Level1>();
     level2 = std::make_unique<Level2>();
@@ -104,11 +105,17 @@ void LayerManager::init() {
     topWall = std::make_unique<Level10>();
     rows_ = {level1.get(), level2.get(), level3.get(), level4.get(), level5.get(),
              level6.get(), level7.get(), level8.get(), level9.get()};
+    for (ForwardBaseRow* r : rows_)
+        r->owner = this;
     bossKilled = false;
     hitEnabled = false;
     coinEnabled = false;
     hitCountdown = kTickPeriod;
     coinCountdown = kTickPeriod;
+}
+
+bool LayerManager::isRestPopupShown() const {
+    return owner_.isRestPopupShown();
 }
 
 ForwardBaseRow* LayerManager::row(int n) const {
@@ -124,7 +131,7 @@ void LayerManager::addLayerByScene(engine::Layer* layer) {
     AddBossByLv(game().bossLevel);
     spUnitManager->init(layer);
     buildSoldierPools();
-    int status = battle::tutorialStatus();
+    int status = tutorialStatus();
     if (status > 1) {
         startBattleLoops();
         if (status > 19) scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
@@ -182,13 +189,13 @@ void LayerManager::update(float dt) {
 }
 
 void LayerManager::tutorialHooks() {
-    int status = battle::tutorialStatus();
+    int status = tutorialStatus();
     if (status == 2) {
         if (!battleLoopsStarted) {
             battleLoopsStarted = true;
             startBattleLoops();
         }
-        if (bossAI->NowBossHp() <= 0) battle::saveTutorialStatus(3);
+        if (bossAI->NowBossHp() <= 0) saveTutorialStatus(3);
     } else if (status == 11 || status == 15) {
         if (!tutorialAttackScheduled) {
             tutorialAttackScheduled = true;
@@ -199,8 +206,8 @@ void LayerManager::tutorialHooks() {
         attackScheduleStarted = true;
         scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
         game().dialogOpen = false;
-        battle::saveTutorialStatus(20);
-        if (prepareDialogAds) prepareDialogAds();
+        saveTutorialStatus(20);
+        owner_.PrepareDialogAds();
     }
 }
 
@@ -253,7 +260,7 @@ void LayerManager::AddBossByLv(int n) {
     battleLayer->addChild(bossAI->SetUpEnemyAttackMenu(), 7155);
     battleLayer->runAction(Sequence::create(DelayTime::create(5),
                                             CallFunc::create([this] { HitBossProcessCallBack(nullptr); })));
-    std::string key = battle::indexedKey("MY_BOSS_Created_BY_LEVEL", n);
+    std::string key = indexedKey("MY_BOSS_Created_BY_LEVEL", n);
     DataManager* data = DataManager::getInstance();
     if (data->loadData(key, true)) bossAI->moveToCreatePoint();
     data->saveData(key, false);
@@ -291,7 +298,7 @@ void LayerManager::randBossAttackOrShieldCallBack(engine::Ref*) {
                 bossAI->AttackEnemy(targets[static_cast<std::size_t>(r) % targets.size()]);
         }
     }
-    if (battle::tutorialStatus() > 19) scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
+    if (tutorialStatus() > 19) scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
 }
 
 // --- points sparkles ----------------------------------------------------------------------------

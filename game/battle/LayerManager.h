@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +15,7 @@ class Ref;
 class Sprite;
 class Touch;
 }  // namespace engine
+class BattleOwner;
 class BossAI;
 class CharAI;
 class ForwardBaseRow;
@@ -45,17 +45,17 @@ class SpecialUnitManager;
 // tenths of HP and each income tick pays twice that in tenths of a point; the first damage tick
 // after a new monster deals nothing.
 //
-// The battle view makes one with init, which publishes it (getInstance), and builds it on its
-// battle layer with addLayerByScene. Every node belongs to the battle layer's scene graph; the
-// owner keeps raw pointers to the nodes of soldiers, which the pools free as soldiers go. Soldier
-// operations live in SoldierPools.cpp. Main thread only.
+// The battle view makes one for its owner (the main scene) with init, which publishes it
+// (getInstance) until it is destroyed, and builds it on its battle layer with addLayerByScene. Every node
+// belongs to the battle layer's scene graph; the owner keeps raw pointers to the nodes of soldiers, which the
+// pools free as soldiers go. Soldier operations live in SoldierPools.cpp. Main thread only.
 class LayerManager final : public BaseDialogOwner {
 public:
     static constexpr int kFieldSoldiers = 600;
     static constexpr int kBaseSoldiers = 500;
     static constexpr float kTickPeriod = 0.1f;
 
-    LayerManager();
+    explicit LayerManager(BattleOwner& owner);
     ~LayerManager();
     LayerManager(const LayerManager&) = delete;
     LayerManager& operator=(const LayerManager&) = delete;
@@ -93,6 +93,7 @@ public:
     void EnableCatByLv();
     void updateLayerInfo() override;
     void changeCannonByLevel(int cannonType) override;
+    bool isRestPopupShown() const override;
     float GetCannonSizeH() const;
     float GetCannonSizeW() const;
     void setTouchEnable(bool enable);
@@ -162,9 +163,6 @@ public:
     bool coinEnabled = false;
     float coinCountdown = kTickPeriod;
 
-    // The main scene's step when the tutorial ends (status 19); unset, nothing.
-    std::function<void()> prepareDialogAds;
-
 private:
     void startBattleLoops();
     void scheduleMonsterAttack(float delay);
@@ -177,4 +175,5 @@ private:
     engine::Vec2 visibleTopFor(const engine::Sprite* sparkle, float offsetY) const;
 
     std::array<ForwardBaseRow*, 9> rows_{};
+    BattleOwner& owner_;
 };

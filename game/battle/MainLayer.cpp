@@ -12,11 +12,13 @@
 #include "engine/nodes/ProgressBar.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
-#include "game/battle/BattleSupport.h"
-#include "game/battle/NumberText.h"
-#include "game/battle/StoredCounter.h"
+#include "game/common/Device.h"
+#include "game/common/FrameAnimation.h"
+#include "game/common/NumberText.h"
 #include "game/platform/CommonFunction.h"
+#include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
 #include "game/ui/ScrollMenu.h"
 
 using engine::CallFunc;
@@ -151,7 +153,7 @@ void MainLayer::SetAIPos() {
 
 void MainLayer::Upgrade() {
     Game* game = Game::getInstance();
-    bool japanese = battle::isJapaneseDevice();
+    bool japanese = isJapaneseDevice();
     float tablet = CommonFunction::getInstance()->isTablet() ? 80.0f : 0.0f;
 
     menuPanel = engine::Node::create();
@@ -259,7 +261,7 @@ void MainLayer::ChangeCannon(int type) {
     baseLight->setPosition(cx, static_cast<float>(y));
 
     levelLabel->setString(
-        formatString(battle::isJapaneseDevice() ? "マザーベース LV.%d" : "MOTHER BASE LV.%d", cannonType));
+        formatString(isJapaneseDevice() ? "マザーベース LV.%d" : "MOTHER BASE LV.%d", cannonType));
     ChangeCannonSp(cannonType);
 
     charge = 0;
@@ -274,7 +276,7 @@ void MainLayer::ChangeCannonSp(int type) {
     levelUpButton->setVisible(!top);
     nextOutline->setVisible(!top);
     if (top && !levelMaxLabel) {
-        bool japanese = battle::isJapaneseDevice();
+        bool japanese = isJapaneseDevice();
         levelMaxLabel = panelLabel("LEVEL MAX", Game::getInstance()->labelFont, japanese ? 40 : 60,
                                    Vec2(0, 0.5f), kTitleColour);
         levelMaxLabel->setPosition(nextOutline->getPositionX() - levelMaxLabel->getContentSize().width / 2,
@@ -289,7 +291,7 @@ void MainLayer::ChangeCannonSp(int type) {
 void MainLayer::CannonbtnCallback(engine::Ref*) {
     Game* game = Game::getInstance();
     if (game->dialogOpen || !cannonButton->isEnabled() || cannonState == 1 || cannonState == 3) return;
-    battle::playSfx("sounds/SFX/cannon_charge_press.mp3");
+    playSfxOnce("sounds/SFX/cannon_charge_press.mp3");
     gauge->setVisible(true);
 
     baseNode->setPosition(0, 0);
@@ -344,7 +346,7 @@ void MainLayer::update(float) {
     if (!game->cannonCutIn && firePending) {
         firePending = false;
         if (cannonState == 0) {
-            battle::playSfx("sounds/SFX/mother_base_transform.mp3");
+            playSfxOnce("sounds/SFX/mother_base_transform.mp3");
             gaugeFull->setVisible(false);
             gauge->setVisible(false);
             baseSprite->setTexture(baseFile("_open01.png"));
@@ -353,7 +355,7 @@ void MainLayer::update(float) {
             for (int i = 1; i <= openFrames[cannonType - 1]; ++i)
                 frames.push_back(baseFile(formatString("_open%d%d.png", i / 10, i % 10).c_str()));
             baseSprite->runAction(Sequence::create(
-                engine::Animate::create(battle::animationOf(frames, 0.1f, false)), DelayTime::create(0.5f),
+                engine::Animate::create(animationOf(frames, 0.1f, false)), DelayTime::create(0.5f),
                 CallFunc::create([this] { setFireCallback(nullptr, false); })));
         } else {
             baseSprite->runAction(Sequence::create(
@@ -416,7 +418,7 @@ void MainLayer::addExplosion(float impact, float wait) {
     explosion->runAction(
         Sequence::create(DelayTime::create(wait), CallFunc::create([this] {
                              cannonButton->setEnabled(true);
-                             battle::playSfx("sounds/SFX/explosion_big.mp3");
+                             playSfxOnce("sounds/SFX/explosion_big.mp3");
                          }),
                          engine::FadeIn::create(0.1f), engine::ScaleTo::create(0.2f, 0.8f),
                          engine::ScaleTo::create(0.4f, 1.0f), engine::FadeOut::create(0.3f),
@@ -424,7 +426,7 @@ void MainLayer::addExplosion(float impact, float wait) {
 }
 
 void MainLayer::addBullet(float muzzle, float end, float impact) {
-    battle::playSfx("sounds/SFX/cannon1-2_fire.mp3");
+    playSfxOnce("sounds/SFX/cannon1-2_fire.mp3");
     float cx = centreX();
     engine::Sprite* flameA = addEffect("effects/Cannoneffects/fire_side_flame.png", Vec2(cx - 6, muzzle), 0);
     engine::Sprite* flameB = addEffect("effects/Cannoneffects/fire_side_flame.png", Vec2(cx + 8, muzzle), 0);
@@ -458,7 +460,7 @@ void MainLayer::addBullet(float muzzle, float end, float impact) {
 }
 
 void MainLayer::addBeam(float muzzle, float end, float impact) {
-    battle::playSfx("sounds/SFX/cannon3-4_fire.mp3");
+    playSfxOnce("sounds/SFX/cannon3-4_fire.mp3");
     float cx = centreX();
     int beam = cannonType - 2;
     auto piece = [this, beam, cx](const char* kind, float y) {
@@ -472,7 +474,7 @@ void MainLayer::addBeam(float muzzle, float end, float impact) {
         std::vector<std::string> frames = {formatString("effects/Cannoneffects/beam%d_%s01.png", beam, kind),
                                            formatString("effects/Cannoneffects/beam%d_%s02.png", beam, kind)};
         sprite->runAction(
-            engine::RepeatForever::create(engine::Animate::create(battle::animationOf(frames, 0.1f, true))));
+            engine::RepeatForever::create(engine::Animate::create(animationOf(frames, 0.1f, true))));
         return sprite;
     };
 
@@ -508,7 +510,7 @@ void MainLayer::DisableCannonCallback(engine::Ref*) {
     std::vector<std::string> frames;
     for (int i = openFrames[cannonType - 1]; i >= 1; --i)
         frames.push_back(baseFile(formatString("_open%d%d.png", i / 10, i % 10).c_str()));
-    baseSprite->runAction(Sequence::create(engine::Animate::create(battle::animationOf(frames, 0.1f, false)),
+    baseSprite->runAction(Sequence::create(engine::Animate::create(animationOf(frames, 0.1f, false)),
                                            CallFunc::create([this] { IdleCannonCallback(nullptr); })));
     effectLayer->removeAllChildrenWithCleanup(false);
     cannonMenu->setEnabled(true);
@@ -525,7 +527,7 @@ void MainLayer::IdleCannonCallback(engine::Ref*) {
 }
 
 void MainLayer::setTouchEnable(bool enable) {
-    switch (battle::tutorialStatus()) {
+    switch (tutorialStatus()) {
         case 6:  // waiting for the cannon kill
             cannonMenu->setEnabled(true);
             menuToggleMenu->setEnabled(false);
@@ -543,7 +545,7 @@ void MainLayer::setTouchEnable(bool enable) {
 }
 
 void MainLayer::setEnableMenu(bool show) {
-    battle::playSfx("sounds/SFX/menu_in_out.mp3");
+    playSfxOnce("sounds/SFX/menu_in_out.mp3");
     menuToggleButton->setEnabled(false);
     Game::getInstance()->motherMenuClosed = !show;
     menuPanel->runAction(

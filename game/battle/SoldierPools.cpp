@@ -13,6 +13,7 @@
 #include "game/battle/CharAI.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/MainLayer.h"
+#include "game/services/StoredValues.h"
 
 using engine::Vec2;
 
@@ -47,7 +48,7 @@ void LayerManager::buildSoldierPools() {
         soldier.MoveFrontAction(a + 1);
     }
 
-    int status = battle::tutorialStatus();
+    int status = tutorialStatus();
     float cannonW = GetCannonSizeW();
     float cannonH = GetCannonSizeH();
     baseSoldiers.clear();

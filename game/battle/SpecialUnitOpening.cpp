@@ -6,7 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Sprite.h"
 #include "game/app/Game.h"
-#include "game/battle/BattleSupport.h"
+#include "game/common/FrameAnimation.h"
 #include "game/services/AudioManager.h"
 
 using engine::CallFunc;
@@ -56,11 +56,10 @@ void SpecialUnitOpening::superHero(int type) {
     std::vector<std::string> frames;
     for (int i = 1; i <= 4; ++i)
         frames.push_back("Super Hero/SH_cutin0" + std::to_string(i) + ".png");
-    cutIn->runAction(
-        Sequence::create(DelayTime::create(0.5f), showNow(cutIn),
-                         engine::Animate::create(battle::animationOf(frames, 0.1f, false)),
-                         CallFunc::create([] { battle::playSfx("sounds/SFX/hero_transform.mp3"); }),
-                         DelayTime::create(1), engine::Hide::create()));
+    cutIn->runAction(Sequence::create(DelayTime::create(0.5f), showNow(cutIn),
+                                      engine::Animate::create(animationOf(frames, 0.1f, false)),
+                                      CallFunc::create([] { playSfxOnce("sounds/SFX/hero_transform.mp3"); }),
+                                      DelayTime::create(1), engine::Hide::create()));
 
     engine::Sprite* whiteOut = addPicture(root, "UI/bg_white_out.png", 3, 1);
     whiteOut->runAction(Sequence::create(DelayTime::create(1.5f), engine::FadeIn::create(0.5f),
@@ -72,7 +71,7 @@ void SpecialUnitOpening::superHero(int type) {
     engine::Sprite* hero = addPicture(root, "Super Hero/SH_cutin05.png", 5, 0.1f);
     hero->runAction(Sequence::create(DelayTime::create(1.8f), showNow(hero), CallFunc::create([audio] {
                                          audio->stopBgm(audio->getBgmId());
-                                         battle::playSfx("sounds/SFX/hero_appear.mp3");
+                                         playSfxOnce("sounds/SFX/hero_appear.mp3");
                                      }),
                                      growTo(0.8f), CallFunc::create([audio, root] {
                                          audio->stopBgm(audio->getBgmId());

@@ -8,8 +8,10 @@
 #include "engine/base/StringUtils.h"
 #include "game/app/Game.h"
 #include "game/battle/BattleSupport.h"
-#include "game/battle/Int64Math.h"
+#include "game/common/FrameAnimation.h"
+#include "game/common/Int64Math.h"
 #include "game/platform/CommonFunction.h"
+#include "game/services/AudioManager.h"
 
 using engine::CallFunc;
 using engine::DelayTime;
@@ -24,7 +26,7 @@ namespace {
 using battle::rnd;
 
 engine::Animate* frames(const std::vector<std::string>& files, float delay) {
-    return engine::Animate::create(battle::animationOf(files, delay, false));
+    return engine::Animate::create(animationOf(files, delay, false));
 }
 
 engine::FiniteTimeAction* showNow(engine::Node* node) {
@@ -168,7 +170,7 @@ bool SuperHero::hitBoss() {
 }
 
 void SuperHero::attack() {
-    battle::playSfx(formatString("sounds/SFX/hero_attack0%d.mp3", rnd() % 5 + 1));
+    playSfxOnce(formatString("sounds/SFX/hero_attack0%d.mp3", rnd() % 5 + 1));
     state = 4;
     tapWaiting = true;
     tapWaitTime = 0.5f;
@@ -263,7 +265,7 @@ void SuperHero::lastHitMove() {
 
 void SuperHero::lastHitAction() {
     state = 6;
-    battle::playSfx("sounds/SFX/hero_final_charge.mp3");
+    playSfxOnce("sounds/SFX/hero_final_charge.mp3");
     createLastHitEffect();
     std::vector<std::string> charge{"Super Hero/SH_explode_start_effect.png"};
     for (int i = 0; i < 5; ++i) {
@@ -276,7 +278,7 @@ void SuperHero::lastHitAction() {
                     : Vec2(bossStartPos.x - 120 - w * 0.5f, bossStartPos.y - 150);
     auto* blow = Spawn::create(frames({"Super Hero/SH_explode02.png"}, 0.1f), MoveTo::create(0.3f, low),
                                engine::FadeOut::create(1),
-                               CallFunc::create([] { battle::playSfx("sounds/SFX/hero_attack_final.mp3"); }));
+                               CallFunc::create([] { playSfxOnce("sounds/SFX/hero_attack_final.mp3"); }));
     heroSprite->runAction(Sequence::create(frames(charge, 0.1f), CallFunc::create([this] {
                                                lastHitReady = true;
                                                setHitCourtText(hitCount);
@@ -296,7 +298,7 @@ void SuperHero::createLastHitEffect() {
         Sequence::create(DelayTime::create(1.2f), showNow(burst),
                          engine::EaseInOut::create(engine::ScaleTo::create(0.5f, facing, 1.0f), 1.0f),
                          engine::FadeOut::create(0.5f), CallFunc::create([this] {
-                             battle::playSfx("sounds/SFX/explosion_big.mp3");
+                             playSfxOnce("sounds/SFX/explosion_big.mp3");
                              state = 7;
                              Game::getInstance()->resumeBattleBgm = true;
                          })));
@@ -315,7 +317,7 @@ void SuperHero::createLastHitEffect() {
         explosion->runAction(
             Sequence::create(DelayTime::create(1.7f + static_cast<float>(i) * 0.1f),
                              engine::EaseInOut::create(engine::ScaleTo::create(0.15f, scale), 1.0f),
-                             CallFunc::create([] { battle::playSfx("sounds/SFX/explosion_small.mp3"); }),
+                             CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
                              engine::FadeOut::create(0.5f)));
         effects.emplace_back(explosion);
     }

@@ -5,12 +5,11 @@
 #include <type_traits>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/Singleton.h"
 #include "engine/jni/JniHelper.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;
-
-CommonFunction* CommonFunction::instance = nullptr;
 
 namespace {
 
@@ -167,8 +166,7 @@ const JNINativeMethod kVideoNatives[] = {
 }  // namespace
 
 CommonFunction* CommonFunction::getInstance() {
-    if (!instance) instance = new CommonFunction();
-    return instance;
+    return engine::Singleton<CommonFunction>::get();
 }
 
 jobject CommonFunction::getJavaInstance() {

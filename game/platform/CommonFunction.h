@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+template <typename T>
+class Singleton;
+}  // namespace engine
+
 // The library's only door to the app's Java part: each call runs the instance method of the same
 // name on the Java class com.zentravio.gameengine.CommonFunction, on the calling thread, and
 // returns a fixed default when there is no Java part ("" for texts, 0 for numbers, false for
@@ -178,9 +183,7 @@ public:
     AdsCallback videoCallbacks[5] = {};
 
 private:
+    friend class engine::Singleton<CommonFunction>;
     CommonFunction() = default;
-    // Never destroyed.
-    ~CommonFunction() = default;
-
-    static CommonFunction* instance;
+    virtual ~CommonFunction() = default;
 };

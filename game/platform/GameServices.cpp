@@ -1,44 +1,27 @@
 #include "game/platform/GameServices.h"
 
-#include "engine/base/MainThreadQueue.h"
-
-namespace {
-
-RecordingGameServices& standIn() {
-    static RecordingGameServices client;
-    return client;
-}
-
-GameServices*& installed() {
-    static GameServices* client = nullptr;
-    return client;
-}
-
-}  // namespace
-
 GameServices* GameServices::getInstance() {
-    GameServices* client = installed();
-    return client ? client : &standIn();
+    return PlatformClient<GameServices, RecordingGameServices>::get();
 }
 
 void GameServices::setInstance(GameServices* client) {
-    installed() = client;
+    PlatformClient<GameServices, RecordingGameServices>::install(client);
 }
 
 void RecordingGameServices::init() {
-    calls_.add("init");
+    record("init");
 }
 
 void RecordingGameServices::setListener(GameServicesListener* listener) {
-    listener_ = listener;
+    setRecordedListener(listener);
 }
 
 void RecordingGameServices::signIn() {
-    calls_.add("signIn");
+    record("signIn");
 }
 
 void RecordingGameServices::signOut() {
-    calls_.add("signOut");
+    record("signOut");
 }
 
 bool RecordingGameServices::isSignedIn() {
@@ -55,40 +38,34 @@ std::string RecordingGameServices::getPlayerAccountField(const std::string& fiel
 }
 
 void RecordingGameServices::submitScore(const std::string& board, long score) {
-    calls_.add("submitScore", board, score);
+    record("submitScore", board, score);
 }
 
 void RecordingGameServices::getMyScore(const std::string& board, int timeSpan, int collection) {
-    calls_.add("getMyScore", board, timeSpan, collection);
+    record("getMyScore", board, timeSpan, collection);
 }
 
 void RecordingGameServices::getPlayerCenteredScores(const std::string& board, int timeSpan, int collection,
                                                     int count) {
-    calls_.add("getPlayerCenteredScores", board, timeSpan, collection, count);
+    record("getPlayerCenteredScores", board, timeSpan, collection, count);
 }
 
 void RecordingGameServices::showLeaderboard(const std::string& board) {
-    calls_.add("showLeaderboard", board);
+    record("showLeaderboard", board);
 }
 
 void RecordingGameServices::unlockAchievement(const std::string& name) {
-    calls_.add("unlockAchievement", name);
+    record("unlockAchievement", name);
 }
 
 void RecordingGameServices::incrementAchievement(const std::string& name, int steps) {
-    calls_.add("incrementAchievement", name, steps);
+    record("incrementAchievement", name, steps);
 }
 
 void RecordingGameServices::showAchievements() {
-    calls_.add("showAchievements");
+    record("showAchievements");
 }
 
 void RecordingGameServices::saveGameData(const std::string& name, const uint8_t* data, std::size_t length) {
     savedGames_.push_back({name, std::vector<uint8_t>(data, data + length)});
-}
-
-void RecordingGameServices::deliver(std::function<void(GameServicesListener&)> report) {
-    engine::MainThreadQueue::post([this, report = std::move(report)] {
-        if (listener_) report(*listener_);
-    });
 }

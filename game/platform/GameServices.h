@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/CallRecord.h"
+#include "game/platform/PlatformClient.h"
 
 // A saved game as the game-services client keeps it.
 struct SavedGame {
@@ -54,8 +54,8 @@ class GameServices {
 public:
     virtual ~GameServices() = default;
 
-    // The client the game talks to. Until a real one is installed, a process-wide
-    // RecordingGameServices stands in, since this platform has no such SDK.
+    // The client the game talks to. Until a real one is installed, a RecordingGameServices stands
+    // in, since this platform has no such SDK.
     static GameServices* getInstance();
     // Not owned; nullptr puts the stand-in back.
     static void setInstance(GameServices* client);
@@ -83,7 +83,7 @@ public:
 // Records every request (queries are answered, not recorded), keeps every saved game handed to it,
 // and hands reports to the listener the way an SDK thread would, so tests and the desktop host can
 // drive it.
-class RecordingGameServices : public GameServices {
+class RecordingGameServices : public GameServices, public RecordingClient<GameServicesListener> {
 public:
     using SavedGame = ::SavedGame;
 
@@ -104,19 +104,13 @@ public:
     void saveGameData(const std::string& name, const uint8_t* data, std::size_t length) override;
 
     const std::vector<SavedGame>& savedGames() const { return savedGames_; }
-    std::vector<std::string> takeCalls() { return calls_.take(); }
     void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
     void setPlayerId(const std::string& id) { playerId_ = id; }
     void setAccountField(const std::string& field, const std::string& value) {
         accountFields_[field] = value;
     }
 
-    // Posts the report to the main-thread queue; it reaches the listener set when it runs, if any.
-    void deliver(std::function<void(GameServicesListener&)> report);
-
 private:
-    GameServicesListener* listener_ = nullptr;
-    CallRecord calls_;
     std::vector<SavedGame> savedGames_;
     bool signedIn_ = false;
     std::string playerId_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/CallRecord.h"
+#include "game/platform/PlatformClient.h"
 
 // What the plug-in SDK's review prompt reports, on the main thread (see GameServicesListener).
 // Each report does nothing unless the listener overrides it.
@@ -24,7 +24,7 @@ class ReviewPrompt {
 public:
     virtual ~ReviewPrompt() = default;
 
-    // A process-wide RecordingReviewPrompt stands in until a real client is installed.
+    // A RecordingReviewPrompt stands in until a real client is installed.
     static ReviewPrompt* getInstance();
     // Not owned; nullptr puts the stand-in back.
     static void setInstance(ReviewPrompt* client);
@@ -38,18 +38,10 @@ public:
 };
 
 // Records every request and hands reports to the listener through the main-thread queue.
-class RecordingReviewPrompt : public ReviewPrompt {
+class RecordingReviewPrompt : public ReviewPrompt, public RecordingClient<ReviewPromptListener> {
 public:
     void init() override;
     void setListener(ReviewPromptListener* listener) override;
     void show(bool force) override;
     void reportSignificantEvent(bool force) override;
-
-    std::vector<std::string> takeCalls() { return calls_.take(); }
-    // Posts the report; it reaches the listener set when it runs, if any.
-    void deliver(std::function<void(ReviewPromptListener&)> report);
-
-private:
-    ReviewPromptListener* listener_ = nullptr;
-    CallRecord calls_;
 };

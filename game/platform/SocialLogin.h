@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/CallRecord.h"
+#include "game/platform/PlatformClient.h"
 
 // What the plug-in SDK's social-login client reports, on the main thread (see GameServicesListener).
 // Each report does nothing unless the listener overrides it.
@@ -33,7 +33,7 @@ class SocialLogin {
 public:
     virtual ~SocialLogin() = default;
 
-    // A process-wide RecordingSocialLogin stands in until a real client is installed.
+    // A RecordingSocialLogin stands in until a real client is installed.
     static SocialLogin* getInstance();
     // Not owned; nullptr puts the stand-in back.
     static void setInstance(SocialLogin* client);
@@ -47,7 +47,7 @@ public:
 };
 
 // Records every request and hands reports to the listener through the main-thread queue.
-class RecordingSocialLogin : public SocialLogin {
+class RecordingSocialLogin : public SocialLogin, public RecordingClient<SocialLoginListener> {
 public:
     void init() override;
     void setListener(SocialLoginListener* listener) override;
@@ -55,13 +55,8 @@ public:
     void logOut() override;
     bool isLoggedIn() override { return loggedIn_; }
 
-    std::vector<std::string> takeCalls() { return calls_.take(); }
     void setLoggedIn(bool loggedIn) { loggedIn_ = loggedIn; }
-    // Posts the report; it reaches the listener set when it runs, if any.
-    void deliver(std::function<void(SocialLoginListener&)> report);
 
 private:
-    SocialLoginListener* listener_ = nullptr;
-    CallRecord calls_;
     bool loggedIn_ = false;
 };

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Singleton.h"
 #include "engine/storage/KeyValueStore.h"
 
 using engine::AudioEngine;
 using engine::KeyValueStore;
-
-AudioManager* AudioManager::instance = nullptr;
 
 namespace {
 
@@ -34,12 +33,11 @@ void storeFloat(const char* key, float value) {
 }  // namespace
 
 AudioManager* AudioManager::getInstance() {
-    if (!instance) instance = new AudioManager();
-    return instance;
+    return engine::Singleton<AudioManager>::get();
 }
 
 void AudioManager::destroyInstance() {
-    delete instance;
+    engine::Singleton<AudioManager>::destroy();
 }
 
 AudioManager::AudioManager() {
@@ -54,7 +52,6 @@ AudioManager::AudioManager() {
 
 AudioManager::~AudioManager() {
     AudioEngine::end();
-    instance = nullptr;
 }
 
 int32_t AudioManager::playBgm(const std::string& file, bool loop) {
@@ -240,4 +237,8 @@ void AudioManager::unloadSfx(const std::string& file) {
 
 void AudioManager::uncacheAll() {
     AudioEngine::uncacheAll();
+}
+
+void playSfxOnce(const std::string& file) {
+    AudioManager::getInstance()->playSfx(file, false);
 }

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+template <typename T>
+class Singleton;
+}  // namespace engine
+
 // All of the game's music and sound effects. Keeps the player's sound switches and volumes in
 // the engine's key-value store ("KEY_AUDIO", "KEY_AUDIO_BGM", "KEY_AUDIO_SFX" and the three
 // "..._VOLUME" floats), one current music track, and the effects it started that are still
@@ -77,6 +82,7 @@ public:
     AudioManager& operator=(const AudioManager&) = delete;
 
 private:
+    friend class engine::Singleton<AudioManager>;
     AudioManager();
     ~AudioManager();
 
@@ -92,6 +98,7 @@ private:
     int32_t bgmId = -1;
     std::string bgmFile;
     std::vector<Effect> effects;
-
-    static AudioManager* instance;
 };
+
+// An effect played once: AudioManager::getInstance()->playSfx(file, false).
+void playSfxOnce(const std::string& file);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Base64.h"
+#include "engine/base/Singleton.h"
 
 namespace {
 
@@ -137,8 +138,7 @@ void xxteaDecipher(uint32_t* v, std::size_t n, const XxteaKey& key) {
 }
 
 DataEncryptor* DataEncryptor::getInstance() {
-    static DataEncryptor instance;
-    return &instance;
+    return engine::Singleton<DataEncryptor>::get();
 }
 
 std::string DataEncryptor::encrypt(const std::string& text, const std::string& key) const {

@@ -10,14 +10,13 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/app/Settings.h"
 #include "game/platform/GameServices.h"
 #include "game/services/DataEncryptor.h"
+#include "game/services/Settings.h"
 
 namespace {
-
-DataManager* instance = nullptr;
 
 constexpr const char* kCloudSaveName = "TestCloud";
 
@@ -53,13 +52,11 @@ bool read(const std::string& text, T& value) {
 }  // namespace
 
 DataManager* DataManager::getInstance() {
-    if (!instance) instance = new DataManager();
-    return instance;
+    return engine::Singleton<DataManager>::get([] { return new DataManager(); });
 }
 
 void DataManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+    engine::Singleton<DataManager>::destroy();
 }
 
 DataManager::DataManager() : cloudDocument_(std::make_unique<rapidjson::Document>()) {}

@@ -3,6 +3,7 @@
 #include <rapidjson/error/en.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
 #include "engine/core/Sprite.h"
 #include "engine/storage/FileAccess.h"
@@ -10,8 +11,6 @@
 #include "game/services/DataManager.h"
 
 namespace {
-
-LocaleManager* instance = nullptr;
 
 constexpr const char* kLanguageKey = "KEY_LANGUAGE";
 constexpr const char* kEnglishFile = "localized_en.json";
@@ -26,13 +25,11 @@ std::string missAnswer(const std::string& key, const std::string& fallback) {
 }  // namespace
 
 LocaleManager* LocaleManager::getInstance() {
-    if (!instance) instance = new LocaleManager();
-    return instance;
+    return engine::Singleton<LocaleManager>::get();
 }
 
 void LocaleManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+    engine::Singleton<LocaleManager>::destroy();
 }
 
 LocaleManager::LocaleManager() {

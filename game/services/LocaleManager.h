@@ -7,6 +7,8 @@
 #include <vector>
 
 namespace engine {
+template <typename T>
+class Singleton;
 class Sprite;
 class SpriteFrame;
 }  // namespace engine
@@ -62,6 +64,7 @@ public:
     LocaleManager& operator=(const LocaleManager&) = delete;
 
 private:
+    friend class engine::Singleton<LocaleManager>;
     LocaleManager();
     ~LocaleManager() = default;
 

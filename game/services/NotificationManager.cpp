@@ -1,11 +1,10 @@
 #include "game/services/NotificationManager.h"
 
+#include "engine/base/Singleton.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/platform/CommonFunction.h"
 
 namespace {
-
-NotificationManager* instance = nullptr;
 
 constexpr const char* kSwitchKey = "KEY_NOTIF";
 
@@ -16,13 +15,11 @@ CommonFunction& bridge() {
 }  // namespace
 
 NotificationManager* NotificationManager::getInstance() {
-    if (!instance) instance = new NotificationManager();
-    return instance;
+    return engine::Singleton<NotificationManager>::get();
 }
 
 void NotificationManager::destroyInstance() {
-    delete instance;
-    instance = nullptr;
+    engine::Singleton<NotificationManager>::destroy();
 }
 
 NotificationManager::NotificationManager()

@@ -2,6 +2,11 @@
 
 #include <string>
 
+namespace engine {
+template <typename T>
+class Singleton;
+}  // namespace engine
+
 // The player's switch for local notifications over the Java part's notification calls. The switch
 // lives in the store as the bool "KEY_NOTIF" (on by default), goes off when the system permission is
 // found missing, and guards scheduling and listing; cancelling always reaches the Java part. Main
@@ -33,6 +38,7 @@ public:
     NotificationManager& operator=(const NotificationManager&) = delete;
 
 private:
+    friend class engine::Singleton<NotificationManager>;
     NotificationManager();
     ~NotificationManager() = default;
 

@@ -7,19 +7,18 @@
 
 #include "engine/base/Base64.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/StringUtils.h"
 #include "engine/core/Application.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdsManager.h"
-#include "game/app/Settings.h"
 #include "game/platform/CommonFunction.h"
+#include "game/services/Settings.h"
 
 using engine::formatString;
 
 namespace {
-
-TRELM* instance = nullptr;
 
 constexpr const char* kPath = "/trelm/post/post_android.php";
 constexpr const char* kTag = "TRELM";
@@ -101,13 +100,11 @@ bool readReply(const std::string& body, Reply& reply) {
 }  // namespace
 
 TRELM* TRELM::getInstance() {
-    if (!instance) instance = new TRELM();
-    return instance;
+    return engine::Singleton<TRELM>::get();
 }
 
 void TRELM::destroyInstance() {
-    if (instance) instance->release();
-    instance = nullptr;
+    engine::Singleton<TRELM>::destroy();
 }
 
 void TRELM::logIn() {

@@ -3,6 +3,8 @@
 #include "engine/base/Ref.h"
 
 namespace engine {
+template <typename T>
+class Singleton;
 class HttpClient;
 class HttpResponse;
 }  // namespace engine
@@ -27,6 +29,7 @@ public:
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
 private:
+    friend class engine::Singleton<TRELM>;
     TRELM() = default;
     ~TRELM() override = default;
 

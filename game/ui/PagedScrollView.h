@@ -40,7 +40,10 @@ public:
     // Scrolls to the current page, ending any glide; nothing while snapping is off.
     void snapPage();
     // Not retained; a layer added twice hears every touch twice.
-    void addTouchableLayer(TouchableLayer* layer) { touchableLayers_.push_back(layer); }
+    // Null adds nothing.
+    void addTouchableLayer(TouchableLayer* layer) {
+        if (layer) touchableLayers_.push_back(layer);
+    }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

@@ -113,6 +113,7 @@ public:
         top.BuildForward();
     }
     void changeCannonByLevel(int cannonType) override { cannonTypes.push_back(cannonType); }
+    bool isRestPopupShown() const override { return false; }
 
     ForwardBaseRow& row(int n) { return *rows[n - 1]; }
 

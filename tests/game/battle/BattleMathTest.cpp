@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/battle/BossAI.h"
-#include "game/battle/Int64Math.h"
 #include "game/battle/MainLayer.h"
-#include "game/battle/NumberText.h"
+#include "game/common/Int64Math.h"
+#include "game/common/NumberText.h"
 
 namespace {
 

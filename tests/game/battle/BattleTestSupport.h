@@ -76,7 +76,7 @@ protected:
     // entrance it stands at its resting point at once.
     BossAI& addMonster(int n, bool entrance = false) {
         if (!boss_) {
-            boss_ = std::make_unique<BossAI>();
+            boss_ = std::make_unique<BossAI>(owner_);
             boss_->init();
         }
         std::string entranceKey = "MY_BOSS_Created_BY_LEVEL_[" + std::to_string(n) + "]";
@@ -139,6 +139,7 @@ protected:
     std::optional<engine::testing::Driver> driver_;
     engine::Scene* scene_ = nullptr;
     engine::Layer* layer_ = nullptr;
+    game_test::TestBattleOwner owner_;
     std::unique_ptr<BossAI> boss_;
     std::unique_ptr<MainLayer> base_;
 };

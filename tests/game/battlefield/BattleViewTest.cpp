@@ -25,11 +25,9 @@ protected:
 };
 
 TEST_F(BattleViewTest, TheBattlefieldGrowsARowAtEachKillAndTheVictoryScreenFollowsASecondLater) {
-    engine::RefPtr<engine::Texture2D> capture;
     build({.tutorialStatus = 6, .drive = false});
     EXPECT_EQ(contentHeight(), 1405);
     EXPECT_EQ(view().GetOffsetY(), 0) << "the mother base";
-    view().pushVictoryScreen = [&capture](engine::Texture2D* texture) { capture = texture; };
     main_->schedule([this](float dt) { view().update(dt); }, "battle view");
 
     killTheMonster();
@@ -39,12 +37,12 @@ TEST_F(BattleViewTest, TheBattlefieldGrowsARowAtEachKillAndTheVictoryScreenFollo
     EXPECT_EQ(boss().level, 2) << "the next monster came in the kill's frame";
     EXPECT_FALSE(boss().checkBossDead());
     EXPECT_TRUE(lm().row(2)->wallRoot->isVisible()) << "row 2 opened";
-    EXPECT_FALSE(capture);
+    EXPECT_TRUE(owner_.victoryCaptures.empty());
 
     stepSeconds(1);
-    ASSERT_TRUE(capture);
-    EXPECT_EQ(capture->getPixelsWide(), 640);
-    EXPECT_EQ(capture->getPixelsHigh(), 960);
+    ASSERT_EQ(owner_.victoryCaptures.size(), 1u);
+    EXPECT_EQ(owner_.victoryCaptures[0]->getPixelsWide(), 640);
+    EXPECT_EQ(owner_.victoryCaptures[0]->getPixelsHigh(), 960);
     EXPECT_TRUE(game().killBossShown);
     EXPECT_EQ(tutorialStatus(), 7);
     EXPECT_FALSE(game().dialogOpen);
@@ -52,11 +50,11 @@ TEST_F(BattleViewTest, TheBattlefieldGrowsARowAtEachKillAndTheVictoryScreenFollo
     EXPECT_EQ(view().GetOffsetY(), top()) << "moved to the new monster";
 }
 
-TEST_F(BattleViewTest, WithoutAVictoryScreenTheBattleGoesOnAfterAKill) {
+TEST_F(BattleViewTest, TheBattleGoesOnWithTheNextMonsterUnderTheVictoryScreen) {
     build();
     killTheMonster();
     stepSeconds(1.5);
-    EXPECT_FALSE(game().killBossShown);
+    EXPECT_EQ(owner_.victoryCaptures.size(), 1u);
     EXPECT_EQ(boss().level, 2);
     EXPECT_EQ(view().GetOffsetY(), top());
 }

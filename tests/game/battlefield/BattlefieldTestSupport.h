@@ -104,8 +104,9 @@ protected:
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(own,
                                                                                                       main_);
-        view_ = std::make_unique<GameNode>();
-        view_->mainScene = main_;
+        owner_.touches = main_;
+        owner_.tutorialFinished = options.tutorialStatus >= 20;
+        view_ = std::make_unique<GameNode>(owner_);
         main_->view = view_.get();
         view_->init();
         main_->addChild(view_->rootNode.get(), 0);
@@ -133,6 +134,7 @@ protected:
     std::optional<engine::testing::Driver> driver_;
     engine::Scene* scene_ = nullptr;
     MainSceneDouble* main_ = nullptr;
+    game_test::TestBattleOwner owner_;
     std::unique_ptr<GameNode> view_;
 };
 

@@ -61,8 +61,9 @@ protected:
         bridge_test::JvmTest::TearDown();
     }
 
-    CommonFunction& bridge = *CommonFunction::getInstance();
+    // The driver first: making it forgets every singleton, the bridge included.
     engine::testing::Driver driver;
+    CommonFunction& bridge = *CommonFunction::getInstance();
 };
 
 TEST_F(BridgeNatives, CallsFromAJavaThreadRunOnTheMainThreadAtTheNextFrame) {

@@ -13,10 +13,10 @@
 #include "engine/testing/LogCapture.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
-#include "game/app/Settings.h"
 #include "game/services/DataManager.h"
 #include "game/services/LocaleManager.h"
 #include "game/services/NotificationManager.h"
+#include "game/services/Settings.h"
 #include "game/services/TRELM.h"
 #include "tests/game/GameTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "StateTestSupport.h"
-#include "game/app/Settings.h"
+#include "game/services/Settings.h"
 
 using state_test::LogCapture;
 

@@ -14,8 +14,8 @@
 #include "engine/testing/Driver.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/Game.h"
-#include "game/app/Settings.h"
 #include "game/services/DataManager.h"
+#include "game/services/Settings.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace state_test {

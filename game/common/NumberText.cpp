@@ -1,4 +1,4 @@
-#include "game/battle/NumberText.h"
+#include "game/common/NumberText.h"
 
 std::string groupedNumberText(int64_t value) {
     // Through the unsigned magnitude, so the most negative value has digits too.

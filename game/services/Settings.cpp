@@ -1,4 +1,4 @@
-#include "game/app/Settings.h"
+#include "game/services/Settings.h"
 
 #include <rapidjson/document.h>
 
@@ -9,20 +9,21 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/storage/FileAccess.h"
 
 namespace {
 
 constexpr const char* kFileName = "settings.json";
 
+// The file as read on first use; forgotten with the other singletons.
 struct FileSettings {
     std::mutex mutex;
     std::optional<std::map<std::string, std::string>> values;
 };
 
 FileSettings& fileSettings() {
-    static FileSettings settings;
-    return settings;
+    return *engine::Singleton<FileSettings>::get();
 }
 
 std::map<std::string, std::string> readFile() {
@@ -68,7 +69,5 @@ std::string Settings::get(const std::string& name, const std::string& defaultVal
 }
 
 void Settings::resetForTests() {
-    FileSettings& settings = fileSettings();
-    std::lock_guard lock(settings.mutex);
-    settings.values.reset();
+    engine::Singleton<FileSettings>::destroy();
 }

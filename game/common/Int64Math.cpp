@@ -1,4 +1,4 @@
-#include "game/battle/Int64Math.h"
+#include "game/common/Int64Math.h"
 
 #include <cmath>
 #include <limits>
@@ -21,6 +21,12 @@ int64_t addSaturating(int64_t a, int64_t b) {
     int64_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
     return b > 0 ? kLargest : kSmallest;
+}
+
+int64_t addUpToLargest(int64_t value, int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(value, amount, &sum) || sum < 0) return kLargest;
+    return sum;
 }
 
 int64_t subtractSaturating(int64_t a, int64_t b) {

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
-// The battle's 64-bit amounts (HP and rewards in tenths, growth of the endless forms) stop at the
+// The game's 64-bit amounts (HP and rewards in tenths, growth of the endless forms) stop at the
 // int64 limits instead of wrapping: a monster far past the tenth must not pay a negative reward.
 
 // Truncation toward zero; a value beyond the int64 range gives the nearest limit, NaN gives 0.
 int64_t truncateToInt64(float value);
+// Past either limit, the nearer limit.
 int64_t addSaturating(int64_t a, int64_t b);
+// The points rule: a sum past the largest int64, or one below zero, stops at the largest int64.
+int64_t addUpToLargest(int64_t value, int64_t amount);
 int64_t subtractSaturating(int64_t a, int64_t b);
 int64_t multiplySaturating(int64_t a, int64_t b);
 // The game's growth rule: steps times, the value converted to single precision, multiplied by

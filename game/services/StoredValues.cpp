@@ -1,0 +1,56 @@
+#include "game/services/StoredValues.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/base/StringUtils.h"
+#include "game/services/DataManager.h"
+
+namespace {
+
+constexpr const char* kTutorialStatusKey = "DATA_SAVE_TUTORIAL_STATUS";
+
+std::string counterText(int64_t value) {
+    return engine::formatString("%lld", static_cast<long long>(value));
+}
+
+}  // namespace
+
+int64_t loadStoredCounter(const std::string& key, int64_t defaultValue, int64_t unreadable) {
+    std::string text = DataManager::getInstance()->loadData(key, counterText(defaultValue));
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(start, &end, 10);
+    if (end == start) {
+        engine::log("store: the text stored under %s is not a number; it loads as %lld", key.c_str(),
+                    static_cast<long long>(unreadable));
+        return unreadable;
+    }
+    if (errno == ERANGE) {
+        engine::log("store: the number stored under %s does not fit 64 bits; it loads as %lld", key.c_str(),
+                    value);
+    }
+    return value;
+}
+
+void saveStoredCounter(const std::string& key, int64_t value) {
+    DataManager::getInstance()->saveData(key, counterText(value));
+}
+
+std::string indexedKey(const char* base, int index) {
+    return engine::formatString("%s_[%d]", base, index);
+}
+
+std::string indexedKey(const char* base, int index, int second) {
+    return engine::formatString("%s_[%d]_[%d]", base, index, second);
+}
+
+int tutorialStatus() {
+    return DataManager::getInstance()->loadData(kTutorialStatusKey, 0);
+}
+
+void saveTutorialStatus(int status) {
+    DataManager::getInstance()->saveData(kTutorialStatusKey, status);
+}

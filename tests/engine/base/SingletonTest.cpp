@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
+
+using engine::Singleton;
+
+namespace {
+
+std::vector<std::string> ended;
+
+template <int N>
+struct Plain {
+    ~Plain() { ended.push_back("plain " + std::to_string(N)); }
+};
+
+struct Counted : engine::Ref {
+    ~Counted() override { ended.push_back("counted"); }
+};
+
+// Ends the first plain one, which makes a third while it goes.
+struct MakesAnother {
+    ~MakesAnother() {
+        Singleton<Plain<3>>::get();
+        ended.push_back("makes another");
+    }
+};
+
+class SingletonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::destroyAllSingletons();
+        ended.clear();
+    }
+    void TearDown() override { engine::destroyAllSingletons(); }
+};
+
+TEST_F(SingletonTest, FirstUseMakesOneInstanceAndFindMakesNone) {
+    EXPECT_EQ(Singleton<Plain<1>>::find(), nullptr);
+    Plain<1>* first = Singleton<Plain<1>>::get();
+    EXPECT_EQ(Singleton<Plain<1>>::get(), first);
+    EXPECT_EQ(Singleton<Plain<1>>::find(), first);
+}
+
+TEST_F(SingletonTest, DestroyAllEndsTheNewestFirstAndWhatTheyMakeWhileGoing) {
+    Singleton<Plain<1>>::get();
+    Singleton<MakesAnother>::get();
+    Singleton<Plain<2>>::get();
+    engine::destroyAllSingletons();
+    EXPECT_EQ(ended, (std::vector<std::string>{"plain 2", "makes another", "plain 3", "plain 1"}));
+    EXPECT_EQ(Singleton<Plain<1>>::find(), nullptr);
+    EXPECT_EQ(Singleton<Plain<3>>::find(), nullptr);
+}
+
+TEST_F(SingletonTest, OneDestroyedAloneLeavesTheListAndComesBackFresh) {
+    Singleton<Plain<1>>::get();
+    Singleton<Plain<2>>::get();
+    Singleton<Plain<1>>::destroy();
+    Singleton<Plain<1>>::destroy();
+    EXPECT_EQ(ended, (std::vector<std::string>{"plain 1"}));
+    EXPECT_EQ(Singleton<Plain<1>>::find(), nullptr);
+    Singleton<Plain<1>>::get();
+    ended.clear();
+    engine::destroyAllSingletons();
+    EXPECT_EQ(ended, (std::vector<std::string>{"plain 1", "plain 2"})) << "each ended once, newest first";
+}
+
+TEST_F(SingletonTest, ARefCountedOneIsReleasedSoAHolderKeepsItAlive) {
+    Counted* instance = Singleton<Counted>::get();
+    instance->retain();
+    engine::destroyAllSingletons();
+    EXPECT_TRUE(ended.empty());
+    EXPECT_NE(Singleton<Counted>::get(), instance) << "the next use makes a fresh one";
+    instance->release();
+    EXPECT_EQ(ended, (std::vector<std::string>{"counted"}));
+}
+
+}  // namespace
