@@ -19,6 +19,7 @@
 #include "game/services/DataManager.h"
 #include "game/services/LocaleManager.h"
 #include "game/services/Settings.h"
+#include "game/services/StoredValues.h"
 
 namespace {
 
@@ -180,8 +181,7 @@ void Game::showSocialMediaPromotion() {
 }
 
 void Game::showWebViewAds() {
-    if (DataManager::getInstance()->loadData("DATA_SAVE_TUTORIAL_STATUS", 0) >= 20)
-        AdsManager::getInstance()->showWebViewAds(webviewAdsNode, true);
+    if (isTutorialOver()) AdsManager::getInstance()->showWebViewAds(webviewAdsNode, true);
 }
 
 void Game::onCommonCallback(const std::string& key, const std::string& value) {

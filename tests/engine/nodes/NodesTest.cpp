@@ -12,39 +12,21 @@
 #include "engine/nodes/ScreenCapture.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/RecordingRenderer.h"
 #include "tests/engine/render/PixelTestSupport.h"
 
 using namespace engine;
 using namespace render_test;
 using engine::testing::Driver;
 using engine::testing::DriverOptions;
+using engine::testing::RecordingRenderer;
 
 namespace {
-
-// Writes down the calls a frame makes, quads by colour.
-class RecordingRenderer : public Renderer {
-public:
-    void beginFrame(const Color4B&, const FrameArea&) override {
-        calls.clear();
-        quads.clear();
-    }
-    void drawQuad(const Quad& quad) override {
-        quads.push_back(quad);
-        calls.push_back(quad.color == kRed ? "red" : "quad");
-    }
-    void endFrame() override {}
-    void beginClipMask(float threshold, bool inverted) override {
-        calls.push_back("mask " + std::to_string(threshold).substr(0, 3) + (inverted ? " inverted" : ""));
-    }
-    void beginClipContent() override { calls.push_back("content"); }
-    void endClip() override { calls.push_back("end"); }
-    std::vector<std::string> calls;
-    std::vector<Quad> quads;
-};
 
 RecordingRenderer* record(Driver& driver) {
     auto renderer = std::make_unique<RecordingRenderer>();
     RecordingRenderer* raw = renderer.get();
+    raw->nameColour(kRed, "red");
     driver.director()->setRenderer(std::move(renderer));
     return raw;
 }

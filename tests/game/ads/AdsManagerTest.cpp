@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "../services/ServicesTestSupport.h"
 #include "game/ads/AdsManager.h"
 #include "game/platform/CommonFunction.h"
+#include "tests/game/JvmGameFixture.h"
 
 using bridge_test::answer;
 using engine::LanguageType;
-using services_test::bridgeCalls;
+using game_test::bridgeCalls;
 using Calls = std::vector<std::string>;
 
 namespace {
@@ -35,10 +35,10 @@ public:
 
 void noop() {}
 
-class AdsManagerTest : public services_test::JvmServicesTest {
+class AdsManagerTest : public game_test::JvmGameFixture {
 protected:
     void SetUp() override {
-        JvmServicesTest::SetUp();
+        JvmGameFixture::SetUp();
         setenv("IDLEBATTLE_ADMOB_INTERSTITIAL_UNIT", "admob-unit-7", 1);
         setenv("IDLEBATTLE_NEND_FULL_BOARD_SPOT", "spot-3", 1);
     }
@@ -47,7 +47,7 @@ protected:
         bridge().setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
         unsetenv("IDLEBATTLE_ADMOB_INTERSTITIAL_UNIT");
         unsetenv("IDLEBATTLE_NEND_FULL_BOARD_SPOT");
-        JvmServicesTest::TearDown();
+        JvmGameFixture::TearDown();
     }
 
     static CommonFunction& bridge() { return *CommonFunction::getInstance(); }
@@ -98,7 +98,7 @@ TEST_F(AdsManagerTest, ShowsReachTheBridgeOnlyWhenForcedOrWhileNoVideoIsOnScreen
             for (bool videoShowing : {false, true}) {
                 SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : "") +
                              (videoShowing ? ", a video on screen" : ""));
-                restart({.language = c.language});
+                start({.language = c.language});
                 if (videoShowing) ads().showVideoAdmob();
                 bridgeCalls();
                 c.show(ads(), force);
@@ -126,7 +126,7 @@ TEST_F(AdsManagerTest, AVideoAskedForTwiceIsShownOnceUntilItClosesOrFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart({});
+        start({});
         ads().showVideoAdmob();
         ads().showVideoAdfurikun();
         ads().showVideoAdmob();
@@ -305,7 +305,7 @@ TEST_F(AdsManagerTest, AVideoListenerHearsOfAVideoAlreadyLoadedBeforeItsRegistra
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart({});
+        start({});
         if (*c.loaded) answer(c.loaded, "true");
         Listener listener;
         ads().setAdsVideoListener(&listener);

@@ -12,8 +12,8 @@
 #include "engine/text/Label.h"
 #include "game/bases/BaseEconomy.h"
 
-using bases_test::storedValues;
-using bases_test::writtenSince;
+using game_test::storedValues;
+using game_test::writtenSince;
 using Strings = std::vector<std::string>;
 using Texts = std::map<std::string, std::string>;
 
@@ -393,7 +393,7 @@ TEST_F(BaseDialogTest, TheFirstBaseOfARowClosesTheDialogAndIgnoresASecondPress) 
                                     }));
     EXPECT_EQ(takeSounds(), (Strings{"add_base.mp3", "menu_in_out.mp3", "build_repair_base.mp3"}))
         << "the row's panel slides to rest between the purchase and the closing";
-    EXPECT_EQ(field().redraws, 1);
+    EXPECT_EQ(row(1).GetEnableForward(), 1) << "the rows are redrawn with the new base";
     EXPECT_EQ(pageTexts().at("h1"), "Quantity: 1");
 
     game().score = 100000;
@@ -419,7 +419,7 @@ TEST_F(BaseDialogTest, FurtherBasesKeepTheDialogOpenOnTheNextPrice) {
     EXPECT_EQ(takeSounds(), Strings{"add_base.mp3"});
     stepSeconds(1);
     EXPECT_TRUE(dialog().rootNode->isVisible());
-    EXPECT_EQ(field().row(1).GetEnableForward(), 3);
+    EXPECT_EQ(row(1).GetEnableForward(), 3);
 }
 
 TEST_F(BaseDialogTest, AnUnaffordablePurchaseShakesWithTheFailSoundAndChangesNothing) {
@@ -443,7 +443,7 @@ TEST_F(BaseDialogTest, AnUpgradeIsStoredWithTheScoreAndClosesTheDialog) {
     buildField();
     step();
     game().score = 363687627060;
-    field().row(7).ItemBtnCallback(nullptr, 1);
+    row(7).ItemBtnCallback(nullptr, 1);
     step();
     stepSeconds(0.5);
     takeSounds();
@@ -455,10 +455,9 @@ TEST_F(BaseDialogTest, AnUpgradeIsStoredWithTheScoreAndClosesTheDialog) {
                                                                         {"DATA_UNLOCK_LIST_[7]_[1]", "1"}}));
     EXPECT_EQ(takeSounds(), Strings{"menu_in_out.mp3"});
     EXPECT_FALSE(dialog().purchaseButton->isEnabled());
-    EXPECT_EQ(field().redraws, 1);
     step();
-    EXPECT_EQ(field().row(7).getAttackBySecond(), 60 * 13365 * 20);
-    EXPECT_TRUE(field().row(7).upgradeBoughtIcons[1]->isVisible());
+    EXPECT_EQ(row(7).getAttackBySecond(), 60 * 13365 * 20);
+    EXPECT_TRUE(row(7).upgradeBoughtIcons[1]->isVisible());
     stepSeconds(0.5);
     EXPECT_FALSE(dialog().rootNode->isVisible());
 }
@@ -528,8 +527,12 @@ TEST_F(BaseDialogTest, TheMotherBaseLevelsUpOnceAPageAndNotAtAllAtLevelThree) {
     EXPECT_EQ(game().baseLevel[0], 1);
     EXPECT_EQ(game().score, 0);
     EXPECT_EQ(writtenSince(before), (std::map<std::string, std::string>{
-                                        {"DATA_SAVE_SCORE", "0"}, {"DATA_SAVE_USER_LATER_LEVEL_[0]", "1"}}));
-    EXPECT_EQ(field().cannonTypes, std::vector<int>{2});
+                                        {"DATA_SAVE_SCORE", "0"},
+                                        {"DATA_SAVE_USER_LATER_LEVEL_[0]", "1"},
+                                        {"DATA_SAVE_USER_CANNON_TYPE", "2"},
+                                    }))
+        << "the mother base keeps its new cannon";
+    EXPECT_EQ(motherBase().cannonType, 2);
     EXPECT_EQ(takeSounds(), (Strings{"build_repair_base.mp3", "menu_in_out.mp3"}));
     game().score = 1000000000000;
     buy();
@@ -546,7 +549,7 @@ TEST_F(BaseDialogTest, TheMotherBaseLevelsUpOnceAPageAndNotAtAllAtLevelThree) {
     EXPECT_EQ(game().score, 9000000000000000000);
     EXPECT_TRUE(writtenSince(atMax).empty());
     EXPECT_EQ(takeSounds(), Strings{"purchase_fail.mp3"});
-    EXPECT_EQ(field().cannonTypes, std::vector<int>{2});
+    EXPECT_EQ(motherBase().cannonType, 2) << "no cannon changed since the one level-up";
 }
 
 TEST_F(BaseDialogTest, ARowDamagedUnderItsOpenPageClosesTheDialogAndSellsNothing) {
@@ -571,7 +574,7 @@ TEST_F(BaseDialogTest, ARowDamagedUnderItsOpenPageClosesTheDialogAndSellsNothing
     game().categoryDisabled[3] = true;
     step();
     EXPECT_FALSE(dialog().rootNode->isVisible());
-    EXPECT_TRUE(field().row(3).isDisableCategory());
+    EXPECT_TRUE(row(3).isDisableCategory());
 }
 
 TEST_F(BaseDialogTest, TheTutorialsBuildMovesEightToNineAndItsCloseButtonsWait) {
@@ -618,7 +621,7 @@ TEST_F(BaseDialogTest, TheTutorialsRepairMovesThirteenToFourteen) {
     EXPECT_EQ(game().tutorialSubStep, 7);
     EXPECT_FALSE(game().fingerShown);
     EXPECT_FALSE(game().categoryDisabled[1]);
-    EXPECT_FALSE(field().row(1).isDisableCategory()) << "the redraw repaired the row";
+    EXPECT_FALSE(row(1).isDisableCategory()) << "the redraw repaired the row";
     EXPECT_EQ(writtenSince(before), (std::map<std::string, std::string>{
                                         {"DATA_SAVE_SCORE", "11735"},
                                         {"DATA_SAVE_TUTORIAL_STATUS", "14"},
@@ -628,12 +631,12 @@ TEST_F(BaseDialogTest, TheTutorialsRepairMovesThirteenToFourteen) {
         << "a row of one base closes twice";
     stepSeconds(0.5);
     EXPECT_FALSE(dialog().rootNode->isVisible());
-    EXPECT_EQ(field().row(1).GetEnableForward(), 1);
+    EXPECT_EQ(row(1).GetEnableForward(), 1);
 }
 
 TEST_F(BaseDialogTest, AShowForNoCategoryIsDroppedWithALogLine) {
     buildField();
-    bases_test::LogCapture log;
+    game_test::LogCapture log;
     dialog().show(12);
     EXPECT_FALSE(dialog().rootNode->isVisible());
     EXPECT_TRUE(log.saw("no base dialog for category 12"));

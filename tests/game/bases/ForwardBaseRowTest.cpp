@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "BasesTestSupport.h"
-#include "JvmSupport.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringUtils.h"
 #include "engine/core/Menu.h"
@@ -13,9 +12,10 @@
 #include "engine/nodes/ClippingNode.h"
 #include "engine/text/Label.h"
 #include "game/bases/BaseEconomy.h"
+#include "tests/java/JvmSupport.h"
 
-using bases_test::LogCapture;
 using engine::Vec2;
+using game_test::LogCapture;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -29,7 +29,6 @@ float wallYOf(int n) {
 
 class ForwardBaseRowTest : public bases_test::BasesTest {
 protected:
-    ForwardBaseRow& row(int n) { return field().row(n); }
     Vec2 worldOf(engine::Node* node) { return node->convertToWorldSpaceAR(Vec2::ZERO); }
     // The sprite holding the damaged banner's stripes.
     engine::ClippingNode* stripes(int n) {
@@ -169,7 +168,7 @@ TEST_F(ForwardBaseRowTest, WallsStartClosedOverARowBelowWithBasesAndStageDecides
     };
     const Case cases[] = {{2, false, false}, {3, true, false}, {4, true, true}, {10, true, true}};
     for (const Case& c : cases) {
-        field().stage(c.stage);
+        stage(c.stage);
         EXPECT_EQ(row(3).wallRoot->isVisible(), c.wall) << "stage " << c.stage;
         EXPECT_EQ(row(3).toggleMenu->isVisible(), c.toggle) << "stage " << c.stage;
     }
@@ -192,7 +191,7 @@ TEST_F(ForwardBaseRowTest, ATabletMovesTheRailPanelsToggleAndBlocks) {
     EXPECT_EQ(r.toggleButton->getPosition(), (Vec2{640, wallY + 137}));
     EXPECT_EQ(r.bases[0]->getPositionX(), 175);
     EXPECT_EQ(r.bases[1]->getPositionX(), 463);
-    EXPECT_EQ(field().top.railNode->getChildren()[0]->getPositionX(), 300);
+    EXPECT_EQ(topWall().railNode->getChildren()[0]->getPositionX(), 300);
 }
 
 TEST_F(ForwardBaseRowTest, TheToggleSlidesBothPanelsAndItselfToFixedPlaces) {
@@ -422,7 +421,7 @@ TEST_F(ForwardBaseRowTest, DepthsFollowTheStageExceptRowsFourAndEight) {
         EXPECT_EQ(row(c.row).wallRoot->getLocalZOrder(),
                   static_cast<int>(2500 + 3040 - (wallYOf(c.row) - 2500)));
     }
-    EXPECT_EQ(field().top.wallRoot->getLocalZOrder(), 1) << "the top wall is never sorted";
+    EXPECT_EQ(topWall().wallRoot->getLocalZOrder(), 1) << "the top wall is never sorted";
 }
 
 TEST_F(ForwardBaseRowTest, SoldiersStartBelowARandomVisibleBase) {
@@ -470,17 +469,18 @@ TEST_F(ForwardBaseRowTest, ADamageFixesTheRepairPriceStopsTheAttackAndBurns) {
     game().score = 12345;
     buildField();
     step();
-    EXPECT_EQ(field().attackSum, 10);
-    const auto before = bases_test::storedValues();
+    const int64_t mother = motherBase().getAttackBySecond();
+    EXPECT_EQ(attackSum(), mother + 10);
+    const auto before = game_test::storedValues();
     damage(1);
-    EXPECT_EQ(field().attackSum, 10) << "the frame that notices the damage still counts the row";
+    EXPECT_EQ(attackSum(), mother + 10) << "the frame that notices the damage still counts the row";
     EXPECT_EQ(game().repairCost[1], 61);
-    EXPECT_EQ(bases_test::writtenSince(before),
+    EXPECT_EQ(game_test::writtenSince(before),
               (std::map<std::string, std::string>{{"DATA_SAVE_USER_NEED_POWER_[1]", "61"}}));
     EXPECT_TRUE(row(1).isDisableCategory());
     EXPECT_EQ(row(1).GetEnableForward(), 0);
     step();
-    EXPECT_EQ(field().attackSum, 0);
+    EXPECT_EQ(attackSum(), mother);
     EXPECT_EQ(row(1).attackLabel->getString(), "ATTACK POWER: 10") << "the label keeps the full attack";
 
     // 5 explosions, 10 fires, 30 smokes, the banner and the clipped stripes.
@@ -558,9 +558,9 @@ TEST_F(ForwardBaseRowTest, TheRepairRefreshClearsTheDamageAndFadesEveryBaseBackI
     buildField();
     ASSERT_TRUE(row(6).isDisableCategory());
     game().categoryDisabled[6] = false;
-    const auto before = bases_test::storedValues();
+    const auto before = game_test::storedValues();
     field().updateLayerInfo();
-    EXPECT_EQ(bases_test::writtenSince(before),
+    EXPECT_EQ(game_test::writtenSince(before),
               (std::map<std::string, std::string>{{"DATA_SAVE_USER_DISABLE_CATEGORY_[6]", "0"}}));
     EXPECT_FALSE(row(6).isDisableCategory());
     EXPECT_EQ(row(6).effectsNode->getChildrenCount(), 0u);

@@ -9,7 +9,7 @@ namespace {
 
 class Level10Test : public bases_test::BasesTest {
 protected:
-    Level10& top() { return field().top; }
+    Level10& top() { return topWall(); }
     bool closed() {
         return top().leftWallNode->getPosition() == Vec2::ZERO &&
                top().rightWallNode->getPosition() == Vec2::ZERO && top().railNode->getScaleX() == 1;
@@ -21,14 +21,14 @@ TEST_F(Level10Test, StandsOneRowAboveRowNineAndShowsFromStageTen) {
     auto* wall = dynamic_cast<engine::Sprite*>(top().leftWallNode->getChildren()[1]);
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->getPosition(), (Vec2{75, 2760}));
-    EXPECT_EQ(wall->getPositionY() - field().row(9).wallSprite->getPositionY(), 250);
+    EXPECT_EQ(wall->getPositionY() - row(9).wallSprite->getPositionY(), 250);
     EXPECT_EQ(top().wallRoot->getChildrenCount(), 3u);
     EXPECT_EQ(top().wallRoot->getLocalZOrder(), 1);
-    for (int stage : {1, 9}) {
-        field().stage(stage);
-        EXPECT_FALSE(top().wallRoot->isVisible()) << stage;
+    for (int level : {1, 9}) {
+        stage(level);
+        EXPECT_FALSE(top().wallRoot->isVisible()) << level;
     }
-    field().stage(10);
+    stage(10);
     EXPECT_TRUE(top().wallRoot->isVisible());
     EXPECT_FALSE(closed());
     EXPECT_EQ(top().leftWallNode->getPosition(), (Vec2{-320, 0}));

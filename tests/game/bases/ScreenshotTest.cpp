@@ -61,11 +61,11 @@ TEST_F(BasesScreenshot, ARowWithBasesAndABurningRow) {
     std::cout << "screenshot: " << path << "\n";
 
     auto onScreen = [](engine::Node* node) { return node->convertToWorldSpaceAR(engine::Vec2::ZERO); };
-    const engine::Vec2 base = onScreen(field().row(1).bases[0]);
+    const engine::Vec2 base = onScreen(row(1).bases[0]);
     EXPECT_TRUE(near(pixelAt(frame, base.x - 18, base.y - 18), 0x8F, 0xA0, 0xB4)) << "row 1's first base";
-    const engine::Vec2 banner = onScreen(field().row(2).damagedBanner);
+    const engine::Vec2 banner = onScreen(row(2).damagedBanner);
     EXPECT_TRUE(near(pixelAt(frame, banner.x - 140, banner.y), 0xC0, 0x20, 0x20)) << "row 2's damaged banner";
-    EXPECT_EQ(field().row(2).GetEnableForward(), 0);
+    EXPECT_EQ(row(2).GetEnableForward(), 0);
 }
 
 }  // namespace

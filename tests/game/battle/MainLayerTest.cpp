@@ -17,7 +17,7 @@ namespace {
 
 class MainLayerTest : public battle_test::BattleTest {
 protected:
-    MainLayer& base() { return *base_; }
+    MainLayer& base() { return motherBase(); }
     // A tap on the base, at the cannon button's place on the screen.
     void tapBase() { driver().tap(base().cannonButton->convertToWorldSpaceAR(Vec2::ZERO)); }
     void charge(int taps) {
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(MainLayerTest, NineteenTapsFillNinetyFivePercentAndTheTwentiethFires) {
-    addMotherBase();
+    motherBase();
     for (int i = 0; i < 19; ++i) {
         tapBase();
         step();
@@ -57,7 +57,7 @@ TEST_F(MainLayerTest, NineteenTapsFillNinetyFivePercentAndTheTwentiethFires) {
 }
 
 TEST_F(MainLayerTest, AChargeHoldsThreeSecondsThenDrainsOneEveryHalfSecond) {
-    addMotherBase();
+    motherBase();
     charge(8);
     ASSERT_EQ(base().charge, 40);
     stepSeconds(3 - 2 * kFrame);
@@ -74,7 +74,7 @@ TEST_F(MainLayerTest, AChargeHoldsThreeSecondsThenDrainsOneEveryHalfSecond) {
 }
 
 TEST_F(MainLayerTest, EveryTapRestartsTheWaitBeforeDraining) {
-    addMotherBase();
+    motherBase();
     charge(1);
     stepSeconds(2.5);
     charge(1);
@@ -93,7 +93,7 @@ TEST_F(MainLayerTest, ABulletHitsOnTheFrameItStartsAndABeamOneSecondLater) {
         stop();
         start({});
         data().saveData("DATA_SAVE_USER_CANNON_TYPE", c.type);
-        addMotherBase();
+        motherBase();
         layer()->schedule([this](float dt) { base().update(dt); }, "tick");
         charge(20);
         EXPECT_TRUE(game().cannonCutIn);
@@ -110,7 +110,7 @@ TEST_F(MainLayerTest, ABulletHitsOnTheFrameItStartsAndABeamOneSecondLater) {
 }
 
 TEST_F(MainLayerTest, ASecondChargeInTheSameOpeningFiresWithoutTheCutIn) {
-    addMotherBase();
+    motherBase();
     layer()->schedule([this](float dt) { base().update(dt); }, "tick");
     charge(20);
     game().cannonCutIn = false;
@@ -127,7 +127,7 @@ TEST_F(MainLayerTest, ASecondChargeInTheSameOpeningFiresWithoutTheCutIn) {
 }
 
 TEST_F(MainLayerTest, TheBaseClosesAfterTheShotUnlessTheChargeHoldsItOpen) {
-    addMotherBase();
+    motherBase();
     layer()->schedule([this](float dt) { base().update(dt); }, "tick");
     Vec2 idle = base().baseSprite->getPosition();
     charge(20);
@@ -161,7 +161,7 @@ TEST_F(MainLayerTest, TypesChangeTheBaseAndThePanel) {
                           {2, 500, "ATTACK POWER: 5,000", false},
                           {3, 33'333, "ATTACK POWER: 500,000", false},
                           {4, 2'500'000, "ATTACK POWER: 50,000,000", true}};
-    addMotherBase();
+    motherBase();
     charge(8);
     for (const Case& c : cases) {
         base().ChangeCannon(c.type);
@@ -192,7 +192,7 @@ TEST_F(MainLayerTest, AStoredCannonTypeOutsideOneToFourGivesWayToTheBaseLevel) {
         LogCapture logs;
         data().saveData("DATA_SAVE_USER_CANNON_TYPE", std::string(c.stored));
         game().baseLevel[0] = c.baseLevel;
-        addMotherBase();
+        motherBase();
         EXPECT_EQ(base().cannonType, c.type) << c.stored;
         EXPECT_EQ(logs.count("not a cannon type"), c.logged ? 1 : 0) << c.stored;
     }
@@ -213,7 +213,7 @@ TEST_F(MainLayerTest, TouchEnablingFollowsTheTutorialsWaitingStatuses) {
         {6, false, 0, true, false},   {8, true, 0, false, false}, {13, true, 0, false, false},
         {20, false, 0, false, false}, {20, true, 0, true, true},  {20, true, 2, true, false},
     };
-    addMotherBase();
+    motherBase();
     for (const Case& c : cases) {
         setTutorialStatus(c.status);
         base().cannonState = c.cannonState;
@@ -226,7 +226,7 @@ TEST_F(MainLayerTest, TouchEnablingFollowsTheTutorialsWaitingStatuses) {
 }
 
 TEST_F(MainLayerTest, ThePanelSlidesOutAndInAndTheCannonFollows) {
-    addMotherBase();
+    motherBase();
     driver().tap(base().menuToggleButton->convertToWorldSpaceAR(Vec2::ZERO));
     EXPECT_TRUE(base().menuClosed);
     EXPECT_TRUE(game().motherMenuClosed);
@@ -246,7 +246,7 @@ TEST_F(MainLayerTest, ThePanelSlidesOutAndInAndTheCannonFollows) {
 }
 
 TEST_F(MainLayerTest, ThePanelButtonsRequestTheBaseDialogUnlessADialogIsOpen) {
-    addMotherBase();
+    motherBase();
     game().dialogOpen = true;
     driver().tap(base().levelUpButton->convertToWorldSpaceAR(Vec2::ZERO));
     base().AutoDefenseBtnCallback(nullptr);
@@ -266,7 +266,7 @@ TEST_F(MainLayerTest, ThePanelButtonsRequestTheBaseDialogUnlessADialogIsOpen) {
 }
 
 TEST_F(MainLayerTest, TheMissileCountAndTheSoldierPointsAndTheBaseSize) {
-    addMotherBase();
+    motherBase();
     game().defenseLevel = 7;
     base().update(kFrame);
     EXPECT_EQ(Driver::textOf(base().missileCountLabel), "7");

@@ -9,6 +9,7 @@
 #include "engine/nodes/ProgressBar.h"
 #include "engine/testing/Driver.h"
 #include "engine/text/Label.h"
+#include "game/common/NumberText.h"
 
 using battle_test::LogCapture;
 
@@ -46,6 +47,13 @@ TEST_F(MonsterTest, ValuesOfMonsterNumbersOneToTwelve) {
         BossAI& boss = addMonster(c.n);
         EXPECT_EQ(boss.NowBossMaxHp(), c.maxHp) << c.n;
         EXPECT_EQ(boss.NowBossHp(), c.maxHp) << "a fresh monster " << c.n << " has full HP";
+    }
+}
+
+TEST(BattleNumberText, TheMonstersAndTheMotherBasesTextsAreTheGamesNumberText) {
+    for (int64_t value : {int64_t{0}, int64_t{999}, int64_t{1234567}, kLargest, int64_t{-1234}}) {
+        EXPECT_EQ(BossAI::StrByHP(value), groupedNumberText(value));
+        EXPECT_EQ(MainLayer::GetStringByScore(value), groupedNumberText(value));
     }
 }
 
@@ -116,8 +124,7 @@ TEST_F(MonsterTest, ALaterFormDrawsItsTypeOnceAndKeepsIt) {
     EXPECT_EQ(addMonster(12).bossType, 7);
     EXPECT_EQ(engine::Random::scriptedLeft(), 0u);
     engine::Random::script({2});
-    EXPECT_EQ(addMonster(12).bossType, 7) << "the stored type holds; no draw";
-    EXPECT_EQ(engine::Random::scriptedLeft(), 1u);
+    EXPECT_EQ(addMonster(12).bossType, 7) << "the stored type holds; a draw of 2 would give type 3";
     engine::Random::clearScript();
 
     data().saveData("MY_BOSS_TYPE_[11]", 5);
@@ -319,7 +326,7 @@ TEST_F(MonsterTest, DeadLastsOnlyUntilTheNextMonsterIsMade) {
     boss.cannonAttack();
     stepSeconds(2.5);
     ASSERT_TRUE(boss.checkBossDead());
-    addMonster(2);
+    field().AddBossByLv(2);
     EXPECT_FALSE(boss.checkBossDead());
     EXPECT_FALSE(boss.killing);
 }

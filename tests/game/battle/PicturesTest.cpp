@@ -16,7 +16,8 @@ protected:
     void playEverything() {
         for (int type = 1; type <= 4; ++type) {
             data().saveData("DATA_SAVE_USER_CANNON_TYPE", type);
-            MainLayer& base = addMotherBase();
+            buildField();
+            MainLayer& base = motherBase();
             layer()->schedule([&base](float dt) { base.update(dt); }, "tick");
             for (int i = 0; i < 20; ++i)
                 base.CannonbtnCallback(nullptr);
@@ -53,8 +54,8 @@ TEST_F(PicturesTest, JapaneseDevicesGetTheirTextsAndPicturesToo) {
     options.language = engine::LanguageType::JAPANESE;
     start(options);
     LogCapture logs;
-    MainLayer& base = addMotherBase();
     BossAI& boss = addMonster(1);
+    MainLayer& base = motherBase();
     EXPECT_EQ(engine::testing::Driver::textOf(base.levelLabel), "マザーベース LV.1");
     EXPECT_EQ(engine::testing::Driver::textOf(boss.killHint.get()),
               "FIRE [MEGA CANNON] TO DESTORY THE MONSTER");

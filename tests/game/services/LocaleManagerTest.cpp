@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ServicesTestSupport.h"
 #include "engine/storage/FileAccess.h"
+#include "game/services/LocaleManager.h"
+#include "tests/game/JvmGameFixture.h"
 
 using engine::LanguageType;
-using services_test::LogCapture;
+using game_test::LogCapture;
 
 namespace {
 
@@ -25,13 +26,13 @@ enum class Documents { Both, OnlyJapanese, OnlyEnglish, BrokenEnglish, EnglishIs
 class LocaleManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        services_test::forgetSingletons();
+        game_test::forgetGameSingletons();
         driver.reset();
     }
 
     // A fresh store and a search path that holds only the documents asked for.
     void start(LanguageType device, const std::optional<std::string>& storedLanguage, Documents documents) {
-        services_test::forgetSingletons();
+        game_test::forgetGameSingletons();
         driver.reset();
         driver.emplace(engine::testing::DriverOptions{.language = device, .useArtworks = false});
         std::string dir = driver->tempDir() + "/texts";
@@ -174,7 +175,7 @@ TEST_F(LocaleManagerTest, TheShippedDocumentsHoldEveryTextTheGameReads) {
                           "URL_SOCIAL_MEDIA_PROMOTION_PAGE",
                           "IMAGE_ADS_CROSS_PROMOTION_BG"};
     for (LanguageType device : {LanguageType::ENGLISH, LanguageType::JAPANESE}) {
-        services_test::forgetSingletons();
+        game_test::forgetGameSingletons();
         driver.reset();
         driver.emplace(engine::testing::DriverOptions{.language = device});
         LogCapture log;

@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "ServicesTestSupport.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/services/NotificationManager.h"
+#include "tests/game/JvmGameFixture.h"
 
 using bridge_test::answer;
-using services_test::bridgeCalls;
+using game_test::bridgeCalls;
 using Calls = std::vector<std::string>;
 
 namespace {
 
 constexpr const char* kOffText = "NotificationManager: Notifications is OFF or no permission.";
 
-class NotificationManagerTest : public services_test::JvmServicesTest {
+class NotificationManagerTest : public game_test::JvmGameFixture {
 protected:
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 

@@ -8,31 +8,34 @@
 #include <vector>
 
 #include "LocalHttpServer.h"
-#include "ServicesTestSupport.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/services/TRELM.h"
+#include "tests/game/JvmGameFixture.h"
 
 using bridge_test::answer;
 using engine::LanguageType;
-using services_test::bridgeCalls;
-using services_test::LogCapture;
+using game_test::bridgeCalls;
+using game_test::LogCapture;
 
 namespace {
 
-class TRELMTest : public services_test::JvmServicesTest {
+class TRELMTest : public game_test::JvmGameFixture {
 protected:
     void SetUp() override {
-        JvmServicesTest::SetUp();
+        JvmGameFixture::SetUp();
         setenv("IDLEBATTLE_REGISTRATION_HOST", server.url("").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("IDLEBATTLE_REGISTRATION_HOST");
         unsetenv("IDLEBATTLE_REGISTRATION_PASSWORD");
-        JvmServicesTest::TearDown();
+        JvmGameFixture::TearDown();
     }
 
     // A new launch: fresh singletons on a fresh store that holds the device id, if any.
     void launch(LanguageType language, std::optional<int> storedId) {
-        restart({.language = language});
+        start({.language = language});
         if (storedId) store().setIntegerForKey("device_id", *storedId);
     }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <thread>
 
-#include "JvmSupport.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
+#include "tests/java/JvmSupport.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;

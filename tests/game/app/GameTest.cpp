@@ -5,15 +5,15 @@
 #include <limits>
 #include <string>
 
-#include "StateTestSupport.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "game/app/Game.h"
+#include "tests/game/GameTestSupport.h"
 
 using engine::LanguageType;
 using engine::testing::DriverOptions;
-using state_test::LogCapture;
+using game_test::LogCapture;
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
 constexpr int64_t kFirstLaunch = 1709337900;
 constexpr int32_t kNineHoursEast = 9 * 3600;
 
-class GameTest : public state_test::StateTest {
+class GameTest : public game_test::GameFixture {
 protected:
     Game& game() { return *Game::getInstance(); }
 };
@@ -55,7 +55,7 @@ TEST_F(GameTest, InitDataOnAFreshStoreLoadsEveryDefaultAndStampsTheFirstLaunch) 
     DriverOptions options;
     options.clock = kFirstLaunch;
     options.utcOffset = kNineHoursEast;
-    restart(options);
+    start(options);
 
     Game& g = game();
     g.rateDialogRequest = true;
@@ -116,7 +116,7 @@ TEST_F(GameTest, TheStartTextIsTheLocalDateAndTimeWithLeadingZeros) {
         DriverOptions options;
         options.clock = c.clock;
         options.utcOffset = c.utcOffset;
-        restart(options);
+        start(options);
         game().initData();
         EXPECT_EQ(store().getStringForKey("SAVE_START_GAME_TIME"), c.text);
     }
@@ -126,7 +126,7 @@ TEST_F(GameTest, ALaterLaunchKeepsTheFirstStartAndIsNotTheFirst) {
     DriverOptions options;
     options.clock = kFirstLaunch;
     options.utcOffset = kNineHoursEast;
-    restart(options);
+    start(options);
     game().initData();
 
     Game::destroyInstance();
@@ -187,7 +187,7 @@ TEST_F(GameTest, StoredValuesLoadWithTheirClamps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " stored as '" + c.stored + "'");
-        restart({});
+        start({});
         store().setStringForKey(c.key, c.stored);
         LogCapture log;
         game().initData();
@@ -303,7 +303,7 @@ TEST_F(GameTest, AddCoinSaturatesAndMarksEachMilestoneOnce) {
     const char* flagKeys[] = {"COIN_MILLION_SHOWN", "COIN_BILLION_SHOWN", "COIN_TRILLION_SHOWN"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart({});
+        start({});
         Game& g = game();
         g.score = c.score;
         g.totalScore = c.totalScore;
@@ -348,7 +348,7 @@ TEST_F(GameTest, LoadDataReplaysTheTimeAwayOnceTheTutorialIsOver) {
     const Case cases[] = {{nullptr, true}, {"19", true}, {"20", false}, {"23", false}, {"junk", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status ? c.status : "none");
-        restart({});
+        start({});
         if (c.status) store().setStringForKey("DATA_SAVE_TUTORIAL_STATUS", c.status);
         game().offlineCatchUpDone = true;
         game().loadData();
@@ -371,7 +371,7 @@ TEST_F(GameTest, ScreenMetricsFollowTheFrame) {
         SCOPED_TRACE(std::to_string(c.frame.width) + " x " + std::to_string(c.frame.height));
         DriverOptions options;
         options.frameSize = c.frame;
-        restart(options);
+        start(options);
         game();
         EXPECT_EQ(Game::SCREEN_SIZE, c.screen);
         EXPECT_EQ(Game::SCREEN_CENTER, engine::Vec2(c.screen.width / 2, c.screen.height / 2));
@@ -399,7 +399,7 @@ TEST_F(GameTest, LanguageChoosesCodeImagesAndFonts) {
         SCOPED_TRACE(c.code);
         DriverOptions options;
         options.language = c.language;
-        restart(options);
+        start(options);
         game().initData();
         EXPECT_EQ(game().getLanguage(), c.code);
         EXPECT_EQ(game().changeImageByLanguage("UI/btn_skip"), c.image);
@@ -440,7 +440,7 @@ TEST_F(GameTest, CreatingTheRecordSeedsTheRandomSourceWithTheTime) {
     DriverOptions options;
     options.clock = kFirstLaunch;
     options.seed = 99;
-    restart(options);
+    start(options);
     game();
     int first = engine::Random::next();
     int second = engine::Random::next();

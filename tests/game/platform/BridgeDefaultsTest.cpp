@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "JvmSupport.h"
 #include "engine/jni/JniHelper.h"
 #include "game/platform/CommonFunction.h"
+#include "tests/java/JvmSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "JvmSupport.h"
+#include "tests/java/JvmSupport.h"
 
 #include <cstdio>
 #include <mutex>
@@ -50,7 +50,7 @@ public:
 #ifdef IDLE_BRIDGE_DOUBLES_JAR
         JavaVM* vm = engine::startJavaVM(IDLE_BRIDGE_DOUBLES_JAR, {"-Xcheck:jni", "-Xrs"}, &keepOutput);
         if (vm) {
-            JNI_OnLoad(vm, nullptr);
+            JniHelper::setJavaVM(vm);
             g_running = true;
         }
 #endif

@@ -2,20 +2,20 @@
 
 #include <vector>
 
-#include "BattlefieldTestSupport.h"
+#include "BattleTestSupport.h"
 #include "engine/base/Random.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/SpecialUnitManager.h"
 
-using battlefield_test::kFrame;
+using battle_test::kFrame;
 using engine::Vec2;
 
 namespace {
 
-class BattleTickTest : public battlefield_test::BattlefieldTest {
+class BattleTickTest : public battle_test::BattlefieldTest {
 protected:
     // Monster 5: HP enough for every tick here.
-    void buildAtMonster5(battlefield_test::BuildOptions options = {}) {
+    void buildAtMonster5(battle_test::BuildOptions options = {}) {
         game().bossLevel = 5;
         options.drive = false;
         build(options);

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "BattlefieldTestSupport.h"
+#include "BattleTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/MainLayer.h"
 
-using battlefield_test::kFrame;
+using battle_test::kFrame;
 using engine::Vec2;
 
 namespace {
 
-class BattlefieldScenarioTest : public battlefield_test::BattlefieldTest {
+class BattlefieldScenarioTest : public battle_test::BattlefieldTest {
 protected:
     static Vec2 worldOf(engine::Node* node) { return node->convertToWorldSpaceAR(Vec2::ZERO); }
 };

@@ -4,9 +4,9 @@
 #include <thread>
 #include <vector>
 
-#include "JvmSupport.h"
 #include "engine/testing/Driver.h"
 #include "game/platform/CommonFunction.h"
+#include "tests/java/JvmSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 // The suite's one JVM: started before the first test with -Xcheck:jni and the recording double of
-// the bridge class on its class path, and handed to the library's load hook. Everything the JVM
+// the bridge class on its class path, and handed to the JNI helper. Everything the JVM
 // prints is kept, so each test can check that -Xcheck:jni said nothing.
 namespace bridge_test {
 

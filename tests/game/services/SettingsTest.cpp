@@ -4,21 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "StateTestSupport.h"
 #include "game/services/Settings.h"
+#include "tests/game/GameTestSupport.h"
 
-using state_test::LogCapture;
+using game_test::LogCapture;
 
 namespace {
 
 constexpr const char* kName = "test_setting";
 constexpr const char* kVariable = "IDLEBATTLE_TEST_SETTING";
 
-class SettingsTest : public state_test::StateTest {
+class SettingsTest : public game_test::GameFixture {
 protected:
     void TearDown() override {
         unsetenv(kVariable);
-        StateTest::TearDown();
+        GameFixture::TearDown();
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(SettingsTest, TheEnvironmentWinsOverTheFileWhichWinsOverTheDefault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart({});
+        start({});
         if (c.environment) {
             setenv(kVariable, c.environment->c_str(), 1);
         } else {
@@ -73,7 +73,7 @@ TEST_F(SettingsTest, ABadFileLogsOneLineWithoutAnyValueAndIsIgnored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart({});
+        start({});
         writeWritableFile("settings.json", c.file);
         LogCapture log;
         EXPECT_EQ(Settings::get(kName, "fallback"), "fallback");

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "BattlefieldTestSupport.h"
+#include "BattleTestSupport.h"
 #include "engine/base/Random.h"
 #include "engine/core/Action.h"
 #include "engine/core/Texture2D.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/SpecialUnitManager.h"
 
-using battlefield_test::kFrame;
+using battle_test::kFrame;
 using engine::Vec2;
 
 namespace {
 
-class BattleViewTest : public battlefield_test::BattlefieldTest {
+class BattleViewTest : public battle_test::BattlefieldTest {
 protected:
     float contentHeight() { return view().scrollView->getContentSize().height; }
     float top() { return view().GetMinOffsetY(); }

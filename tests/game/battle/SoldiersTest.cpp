@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "BattlefieldTestSupport.h"
+#include "BattleTestSupport.h"
 #include "engine/core/Sprite.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/CharAI.h"
 
-using battlefield_test::kFrame;
+using battle_test::kFrame;
 using engine::Vec2;
 
 namespace {
 
-class SoldiersTest : public battlefield_test::BattlefieldTest {
+class SoldiersTest : public battle_test::BattlefieldTest {
 protected:
     int fieldSoldiersIn(int state) const {
         int n = 0;

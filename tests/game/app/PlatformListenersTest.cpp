@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "ServicesTestSupport.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Application.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/ads/AdsManager.h"
 #include "game/app/Listeners.h"
 #include "game/platform/GameServices.h"
 #include "game/platform/ReviewPrompt.h"
+#include "game/services/LocaleManager.h"
+#include "tests/game/JvmGameFixture.h"
 
 using bridge_test::answer;
 using engine::LanguageType;
-using services_test::bridgeCalls;
-using services_test::LogCapture;
+using game_test::bridgeCalls;
+using game_test::LogCapture;
 using Events = std::vector<std::string>;
 
 namespace {
@@ -74,7 +76,7 @@ private:
 class PlatformListenersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        services_test::forgetSingletons();
+        game_test::forgetGameSingletons();
         driver.emplace();
         GameServices::setInstance(&gameServices);
         ReviewPrompt::setInstance(&reviewPrompt);
@@ -84,7 +86,7 @@ protected:
     void TearDown() override {
         GameServices::setInstance(nullptr);
         ReviewPrompt::setInstance(nullptr);
-        services_test::forgetSingletons();
+        game_test::forgetGameSingletons();
         driver.reset();
     }
 
@@ -300,12 +302,12 @@ TEST_F(PlatformListenersTest, RequestsThatNeedAPlayerSignInWhenThereIsNone) {
 }
 
 // The store page and the promotion dialog go through the Java part's recording double.
-class StoreAndPromotionTest : public services_test::JvmServicesTest {
+class StoreAndPromotionTest : public game_test::JvmGameFixture {
 protected:
     void TearDown() override {
         engine::Application::setOpenURLHandler(nullptr);
         unsetenv("IDLEBATTLE_STORE_HOST");
-        JvmServicesTest::TearDown();
+        JvmGameFixture::TearDown();
     }
 
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
@@ -363,7 +365,7 @@ TEST_F(StoreAndPromotionTest, ThePromotionNeverShowsOnAJapaneseDeviceOrPastACoun
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart({.language = c.language});
+        start({.language = c.language});
         if (c.storedCount) store().setIntegerForKey("KEY_SOCIAL_MEDIA_PROMOTION_SHOW_COUNT", *c.storedCount);
         for (int64_t day = 0; day < 30; ++day)
             EXPECT_EQ(returnAt(1'700'000'000 + day * 86400), "");

@@ -3,18 +3,18 @@
 #include <set>
 #include <vector>
 
-#include "BattlefieldTestSupport.h"
+#include "BattleTestSupport.h"
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/SuperHero.h"
 
-using battlefield_test::kFrame;
+using battle_test::kFrame;
 using engine::Vec2;
 
 namespace {
 
 // Monster 5 (HP to spare) with the battle ticks and its regeneration held off, so that the hero's
 // damage and pay stand alone; the hero is called with attack power 1000 at morale 100: 1050 points a tap.
-class HeroTest : public battlefield_test::BattlefieldTest {
+class HeroTest : public battle_test::BattlefieldTest {
 protected:
     void SetUp() override {
         BattlefieldTest::SetUp();

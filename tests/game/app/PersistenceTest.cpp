@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "StateTestSupport.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StringUtils.h"
 #include "game/app/Game.h"
 #include "game/services/DataManager.h"
+#include "tests/game/GameTestSupport.h"
 
 using engine::formatString;
 
@@ -80,14 +80,14 @@ void expectSaved(const Game& g) {
     EXPECT_FALSE(g.firstStartGame);
 }
 
-class PersistenceTest : public state_test::StateTest {};
+class PersistenceTest : public game_test::GameFixture {};
 
 TEST_F(PersistenceTest, TheNextProcessLoadsWhatTheLastOneSaved) {
     for (bool killed : {false, true}) {
         SCOPED_TRACE(killed ? "killed after saving" : "exited after saving");
         engine::testing::DriverOptions options;
         options.clock = kFirstLaunch;
-        restart(options);
+        start(options);
         // Nothing may hold the database open across the fork.
         engine::KeyValueStore::destroyInstance();
 

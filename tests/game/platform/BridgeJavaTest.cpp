@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "JvmSupport.h"
 #include "engine/base/Log.h"
 #include "game/platform/CommonFunction.h"
+#include "tests/java/JvmSupport.h"
 
 using bridge_test::answer;
 using bridge_test::takeCalls;

@@ -5,8 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "game/battle/BossAI.h"
-#include "game/battle/MainLayer.h"
 #include "game/common/Int64Math.h"
 #include "game/common/NumberText.h"
 
@@ -33,8 +31,6 @@ TEST(NumberText, GroupsDigitsInThreesFromTheRight) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(groupedNumberText(c.value), c.text) << c.value;
-        EXPECT_EQ(BossAI::StrByHP(c.value), c.text) << "the monster's text follows the same rule";
-        EXPECT_EQ(MainLayer::GetStringByScore(c.value), c.text) << "the mother base's too";
     }
 }
 
@@ -47,6 +43,10 @@ TEST(Int64Math, StopsAtTheLimitsInsteadOfWrapping) {
     EXPECT_EQ(multiplySaturating(kLargest / 5, 10), kLargest);
     EXPECT_EQ(multiplySaturating(kLargest / 5, -10), kSmallest);
     EXPECT_EQ(multiplySaturating(311'075'250'000, 10), 3'110'752'500'000);
+
+    EXPECT_EQ(addUpToLargest(kLargest, 1), kLargest);
+    EXPECT_EQ(addUpToLargest(5, -10), kLargest) << "the points rule: below zero is an overflow too";
+    EXPECT_EQ(addUpToLargest(40, 2), 42);
 
     EXPECT_EQ(truncateToInt64(1e30f), kLargest);
     EXPECT_EQ(truncateToInt64(-1e30f), kSmallest);

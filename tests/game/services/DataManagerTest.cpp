@@ -5,24 +5,24 @@
 #include <functional>
 #include <string>
 
-#include "StateTestSupport.h"
 #include "game/platform/GameServices.h"
 #include "game/services/DataEncryptor.h"
 #include "game/services/DataManager.h"
+#include "tests/game/GameTestSupport.h"
 
-using state_test::LogCapture;
+using game_test::LogCapture;
 
 namespace {
 
-class DataManagerTest : public state_test::StateTest {
+class DataManagerTest : public game_test::GameFixture {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
+        GameFixture::SetUp();
         GameServices::setInstance(&services);
     }
     void TearDown() override {
         GameServices::setInstance(nullptr);
-        StateTest::TearDown();
+        GameFixture::TearDown();
     }
 
     // The documents handed to the game-services client, as text.
