@@ -329,6 +329,44 @@ TEST_F(KeyValueStoreTest, FailedWritesStayInMemoryAndFlushRetriesThem) {
     EXPECT_EQ(reopen().getStringForKey("kept"), "value");
 }
 
+TEST_F(KeyValueStoreTest, FileBusyAtOpenIsKeptWithEverySavedValue) {
+    struct Case {
+        const char* what;
+        const char* hold;  // what another connection holds while the store opens
+        bool readable;     // whether the store can read past that lock
+    };
+    const Case cases[] = {
+        {"another writer's write lock", "BEGIN IMMEDIATE", true},
+        {"another connection's exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyValueStore::destroyInstance();
+        fs::remove_all(dir.path());
+        fs::create_directory(dir.path());
+        KeyValueStore::getInstance().setStringForKey("saved", "before");
+        KeyValueStore::destroyInstance();
+
+        std::optional<Connection> other(std::in_place, dbPath);
+        other->exec(c.hold);
+        LogCapture log;
+        KeyValueStore& store = KeyValueStore::getInstance();
+        EXPECT_EQ(store.getStringForKey("saved"), c.readable ? "before" : "");
+        store.setStringForKey("during", "the lock");
+        other.reset();
+        store.flush();
+        EXPECT_EQ(log.count("moved"), 0);
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+
+        KeyValueStore& reopened = reopen();
+        EXPECT_EQ(reopened.getStringForKey("saved"), "before");
+        if (c.readable) {
+            EXPECT_EQ(reopened.getStringForKey("during"), "the lock");
+        }
+    }
+}
+
 TEST_F(KeyValueStoreTest, StoreThatCannotBeCreatedKeepsValuesInMemory) {
     writeFile(dir / "file", "in the way");
     FileAccess::setWritablePath(dir / "file/store-dir");
