@@ -264,7 +264,7 @@ TEST_F(KeyValueStoreTest, FlushMovesWritesIntoTheMainFile) {
     EXPECT_EQ(mainFileValue(), "yes");
 }
 
-TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     auto truncatedStore = [&] {
         KeyValueStore& store = KeyValueStore::getInstance();
         for (int i = 0; i < 2000; ++i)
@@ -273,6 +273,11 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         fs::resize_file(dbPath, fs::file_size(dbPath) / 2);
     };
     auto otherSchema = [&] { Connection(dbPath).exec("CREATE TABLE kv(something_else INTEGER)"); };
+    auto fixture = [this](const char* name) {
+        return [this, name] {
+            fs::copy_file(std::string(IDLE_SOURCE_DIR "/tests/engine/storage/fixtures/") + name, dbPath);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void()> spoil;
@@ -282,6 +287,9 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         {"truncated", truncatedStore},
         {"another table layout", otherSchema},
         {"a directory", [&] { fs::create_directory(dbPath); }},
+        // A valid store whose header asks for a newer writer: it opens and reads, every write fails.
+        {"a file SQLite opens read-only", fixture("unwritable-format.sqlite")},
+        {"a schema SQLite runs out of memory on", fixture("schema-out-of-memory.sqlite")},
     };
     engine::Clock::set(1700000000);
     for (const Case& c : cases) {
@@ -294,7 +302,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 
         LogCapture log;
         KeyValueStore& store = KeyValueStore::getInstance();
-        EXPECT_EQ(log.count("moved the unreadable"), 1);
+        EXPECT_EQ(log.count("moved the unusable"), 1);
         const std::string aside = dbPath + ".corrupt-1700000000";
         ASSERT_TRUE(fs::exists(aside));
         if (fs::is_regular_file(aside)) {
