@@ -63,15 +63,16 @@ std::string shortestText(Number value) {
     return std::string(buffer, result.ptr);
 }
 
-// Errors of the surroundings rather than of the file: the file is kept for the next start.
+// Errors of the surroundings rather than of the file: the file is kept for the next start. Not among
+// them: a file SQLite only opens read-only (a newer write format) and a schema SQLite runs out of memory
+// on are faults of the file, which would otherwise keep every later start from saving anything.
 bool isTransient(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL:  // a write-ahead-log locking race lost again and again
         case SQLITE_IOERR:
         case SQLITE_FULL:
-        case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_INTERRUPT:
             return true;
@@ -174,6 +175,15 @@ int KeyValueStore::openAndLoad() {
         log("store: cannot open %s: %s", path_.c_str(), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         return rc;
     }
+    rc = proveWritable();
+    if (isTransient(rc)) {
+        // A lock held elsewhere or a full disk passes; the loaded file stays in use and writes that fail
+        // meanwhile are retried at each flush.
+        log("store: cannot write %s for now (%s)", path_.c_str(), sqlite3_errstr(rc));
+    } else if (rc != SQLITE_OK) {
+        log("store: cannot write %s: %s", path_.c_str(), sqlite3_errstr(rc));
+        return rc;
+    }
     // WAL with synchronous=NORMAL: a commit survives a process kill without an fsync per write. A rollback
     // journal, should WAL be refused, is just as safe, only slower.
     std::string mode;
@@ -182,6 +192,17 @@ int KeyValueStore::openAndLoad() {
     }
     execute(db_, "PRAGMA synchronous=NORMAL");
     return SQLITE_OK;
+}
+
+int KeyValueStore::proveWritable() {
+    int rc = execute(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = execute(db_, "INSERT OR REPLACE INTO kv(key, type, value) VALUES('', 0, '')");
+    // A failed statement may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db_)) {
+        int rollback = execute(db_, "ROLLBACK");
+        if (rc == SQLITE_OK) rc = rollback;
+    }
+    return rc;
 }
 
 int KeyValueStore::prepareStatements() {
@@ -225,7 +246,7 @@ void KeyValueStore::moveAside() {
     // The journal travels with its database, so the moved copy opens with everything it had.
     if (fs::exists(path_ + "-wal", error)) fs::rename(path_ + "-wal", target + "-wal", error);
     fs::remove(path_ + "-shm", error);
-    log("store: moved the unreadable %s to %s and started a fresh store", path_.c_str(), target.c_str());
+    log("store: moved the unusable %s to %s and started a fresh store", path_.c_str(), target.c_str());
 }
 
 void KeyValueStore::close() {

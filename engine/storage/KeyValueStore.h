@@ -53,11 +53,13 @@ private:
     struct Statements;
 
     explicit KeyValueStore(std::string path);
-    // A file that is corrupt or not a database is moved aside for a fresh one; when even that fails
-    // the store lives in memory for this session.
+    // A file that is corrupt, not a database or cannot be written is moved aside for a fresh one; when
+    // even that fails the store lives in memory for this session.
     void open();
-    // SQLite result code; SQLITE_OK when the file is ready and loaded.
+    // SQLite result code; SQLITE_OK when the file is loaded and takes writes.
     int openAndLoad();
+    // A write that is rolled back, so the file stays exactly as it was found.
+    int proveWritable();
     int prepareStatements();
     int loadValues();
     void moveAside();

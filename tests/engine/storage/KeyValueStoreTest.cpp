@@ -264,7 +264,7 @@ TEST_F(KeyValueStoreTest, FlushMovesWritesIntoTheMainFile) {
     EXPECT_EQ(mainFileValue(), "yes");
 }
 
-TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+TEST_F(KeyValueStoreTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
     auto truncatedStore = [&] {
         KeyValueStore& store = KeyValueStore::getInstance();
         for (int i = 0; i < 2000; ++i)
@@ -273,6 +273,11 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         fs::resize_file(dbPath, fs::file_size(dbPath) / 2);
     };
     auto otherSchema = [&] { Connection(dbPath).exec("CREATE TABLE kv(something_else INTEGER)"); };
+    auto fixture = [this](const char* name) {
+        return [this, name] {
+            fs::copy_file(std::string(IDLE_SOURCE_DIR "/tests/engine/storage/fixtures/") + name, dbPath);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void()> spoil;
@@ -282,6 +287,9 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         {"truncated", truncatedStore},
         {"another table layout", otherSchema},
         {"a directory", [&] { fs::create_directory(dbPath); }},
+        // A valid store whose header asks for a newer writer: it opens and reads, every write fails.
+        {"a file SQLite opens read-only", fixture("unwritable-format.sqlite")},
+        {"a schema SQLite runs out of memory on", fixture("schema-out-of-memory.sqlite")},
     };
     engine::Clock::set(1700000000);
     for (const Case& c : cases) {
@@ -294,7 +302,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 
         LogCapture log;
         KeyValueStore& store = KeyValueStore::getInstance();
-        EXPECT_EQ(log.count("moved the unreadable"), 1);
+        EXPECT_EQ(log.count("moved the unusable"), 1);
         const std::string aside = dbPath + ".corrupt-1700000000";
         ASSERT_TRUE(fs::exists(aside));
         if (fs::is_regular_file(aside)) {
@@ -327,6 +335,44 @@ TEST_F(KeyValueStoreTest, FailedWritesStayInMemoryAndFlushRetriesThem) {
     EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'kept'"), "value");
     EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'gone'"), std::nullopt);
     EXPECT_EQ(reopen().getStringForKey("kept"), "value");
+}
+
+TEST_F(KeyValueStoreTest, FileBusyAtOpenIsKeptWithEverySavedValue) {
+    struct Case {
+        const char* what;
+        const char* hold;  // what another connection holds while the store opens
+        bool readable;     // whether the store can read past that lock
+    };
+    const Case cases[] = {
+        {"another writer's write lock", "BEGIN IMMEDIATE", true},
+        {"another connection's exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyValueStore::destroyInstance();
+        fs::remove_all(dir.path());
+        fs::create_directory(dir.path());
+        KeyValueStore::getInstance().setStringForKey("saved", "before");
+        KeyValueStore::destroyInstance();
+
+        std::optional<Connection> other(std::in_place, dbPath);
+        other->exec(c.hold);
+        LogCapture log;
+        KeyValueStore& store = KeyValueStore::getInstance();
+        EXPECT_EQ(store.getStringForKey("saved"), c.readable ? "before" : "");
+        store.setStringForKey("during", "the lock");
+        other.reset();
+        store.flush();
+        EXPECT_EQ(log.count("moved"), 0);
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().string().find(".corrupt"), std::string::npos) << entry.path();
+
+        KeyValueStore& reopened = reopen();
+        EXPECT_EQ(reopened.getStringForKey("saved"), "before");
+        if (c.readable) {
+            EXPECT_EQ(reopened.getStringForKey("during"), "the lock");
+        }
+    }
 }
 
 TEST_F(KeyValueStoreTest, StoreThatCannotBeCreatedKeepsValuesInMemory) {
