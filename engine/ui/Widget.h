@@ -25,9 +25,9 @@ namespace engine::ui {
 // disabled, stopped taking touches or left the stage).
 //
 // What a widget draws is its own: its parts hang under an internal node drawn in the widget's
-// place in the draw order, so getChildren() holds only what the caller added. The parts always
-// take the widget's displayed colour and opacity; the caller's children cascade as on any node
-// (on by default).
+// place in the draw order (after its children of negative z, before the rest), so getChildren()
+// holds only what the caller added. The parts always take the widget's displayed colour and
+// opacity; the caller's children cascade as on any node (on by default).
 class Widget : public Node {
 public:
     enum class PressState { NORMAL, PRESSED, DISABLED };
