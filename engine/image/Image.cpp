@@ -6,37 +6,64 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
-
-// Only the two formats the game ships; anything else is reported as unsupported.
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_FAILURE_USERMSG
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-// Encoded bytes always go through writeFileAtomically, never straight to a FILE.
-#define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "engine/image/ImageInput.h"
+#include "engine/image/Jpeg.h"
+#include "engine/image/Png.h"
 
 namespace engine {
 namespace {
 
-// stb takes sizes as int, and JPEG cannot describe more than 65535 pixels a side.
-constexpr int kMaxSide = 65535;
+// Enough of the start of a file to tell the two formats apart.
+constexpr size_t kSignatureBytes = 8;
+constexpr const char* kUnknownFormat = "it starts like neither";
+
+struct Codec {
+    bool (*readSize)(ImageInput&, int&, int&, std::string&);
+    bool (*decode)(ImageInput&, Image&, std::string&);
+};
+
+constexpr Codec kPng{png::readSize, png::decode};
+constexpr Codec kJpeg{jpeg::readSize, jpeg::decode};
+
+const Codec* codecFor(const uint8_t* head, size_t size) {
+    if (png::matches(head, size)) return &kPng;
+    if (jpeg::matches(head, size)) return &kJpeg;
+    return nullptr;
+}
+
+// Runs `use` with the file's codec and the file rewound to its start; one log line when the file
+// cannot be opened or `use` fails.
+template <typename Use>
+bool withPictureFile(const std::string& fullPath, Use use) {
+    std::FILE* file = std::fopen(fullPath.c_str(), "rb");
+    if (!file) {
+        log("image: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    uint8_t head[kSignatureBytes];
+    const Codec* codec = codecFor(head, std::fread(head, 1, sizeof head, file));
+    std::rewind(file);
+    ImageInput input(file);
+    std::string error = kUnknownFormat;
+    bool ok = codec && use(*codec, input, error);
+    std::fclose(file);
+    if (!ok) log("image: %s is not a readable PNG or JPEG: %s", fullPath.c_str(), error.c_str());
+    return ok;
+}
 
 bool isWritable(const Image& image, const char* what, const std::string& target) {
-    if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width <= 0 || image.height <= 0 || image.width > kMaxImageSide ||
+        image.height > kMaxImageSide) {
         log("image: cannot write %s %s: size %d x %d is out of range", what, target.c_str(), image.width,
             image.height);
         return false;
     }
     size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
-    if (expected > static_cast<size_t>(INT_MAX) || image.pixels.size() != expected) {
+    if (image.pixels.size() != expected) {
         log("image: cannot write %s %s: %zu pixel bytes for %d x %d RGBA", what, target.c_str(),
             image.pixels.size(), image.width, image.height);
         return false;
@@ -44,28 +71,30 @@ bool isWritable(const Image& image, const char* what, const std::string& target)
     return true;
 }
 
-void appendBytes(void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
-    auto* begin = static_cast<const uint8_t*>(data);
-    bytes->insert(bytes->end(), begin, begin + size);
-}
-
-std::vector<uint8_t> encodePngUnchecked(const Image& image) {
+// `encode` fills the bytes or says why not; empty bytes and one log line on any failure.
+template <typename Encode>
+std::vector<uint8_t> encodeChecked(const Image& image, const char* what, const std::string& target,
+                                   Encode encode) {
+    if (!isWritable(image, what, target)) return {};
     std::vector<uint8_t> bytes;
-    if (!stbi_write_png_to_func(appendBytes, &bytes, image.width, image.height, 4, image.pixels.data(),
-                                image.width * 4)) {
+    std::string error;
+    if (!encode(bytes, error)) {
+        log("image: cannot write %s %s: %s", what, target.c_str(), error.c_str());
         bytes.clear();
     }
     return bytes;
 }
 
-std::vector<uint8_t> encodeJpegUnchecked(const Image& image, int quality) {
-    std::vector<uint8_t> bytes;
-    if (!stbi_write_jpg_to_func(appendBytes, &bytes, image.width, image.height, 4, image.pixels.data(),
-                                std::clamp(quality, 1, 100))) {
-        bytes.clear();
-    }
-    return bytes;
+std::vector<uint8_t> encodePngTo(const Image& image, const std::string& target) {
+    return encodeChecked(image, "PNG", target, [&](std::vector<uint8_t>& bytes, std::string& error) {
+        return png::encode(image, bytes, error);
+    });
+}
+
+std::vector<uint8_t> encodeJpegTo(const Image& image, int quality, const std::string& target) {
+    return encodeChecked(image, "JPEG", target, [&](std::vector<uint8_t>& bytes, std::string& error) {
+        return jpeg::encode(image, std::clamp(quality, 1, 100), bytes, error);
+    });
 }
 
 bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
@@ -108,100 +137,56 @@ bool writeFileAtomically(const std::string& fullPath, const std::vector<uint8_t>
     return true;
 }
 
-bool takePixels(stbi_uc* pixels, int width, int height, Image& out) {
-    if (!pixels) return false;
-    out.width = width;
-    out.height = height;
-    out.pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    stbi_image_free(pixels);
-    return true;
-}
-
 }  // namespace
 
 bool readImageSize(const std::string& fullPath, int& width, int& height) {
     width = 0;
     height = 0;
-    FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) {
-        log("image: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    int channels = 0;
-    bool ok = stbi_info_from_file(file, &width, &height, &channels) != 0;
-    std::fclose(file);
-    if (!ok) {
-        width = 0;
-        height = 0;
-        log("image: %s is not a readable PNG or JPEG: %s", fullPath.c_str(), stbi_failure_reason());
-    }
-    return ok;
+    return withPictureFile(fullPath, [&](const Codec& codec, ImageInput& input, std::string& error) {
+        return codec.readSize(input, width, height, error);
+    });
 }
 
 bool decodeImage(const uint8_t* data, size_t size, Image& out) {
     out = Image{};
-    if (!data || size == 0 || size > static_cast<size_t>(INT_MAX)) {
+    if (!data || size == 0) {
         log("image: nothing to decode (%zu bytes)", size);
         return false;
     }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
-    if (!takePixels(pixels, width, height, out)) {
-        log("image: %zu bytes are not a readable PNG or JPEG: %s", size, stbi_failure_reason());
-        return false;
-    }
-    return true;
+    const Codec* codec = codecFor(data, size);
+    ImageInput input(data, size);
+    std::string error = kUnknownFormat;
+    if (codec && codec->decode(input, out, error)) return true;
+    out = Image{};
+    log("image: %zu bytes are not a readable PNG or JPEG: %s", size, error.c_str());
+    return false;
 }
 
 bool loadImageFile(const std::string& fullPath, Image& out) {
     out = Image{};
-    FILE* file = std::fopen(fullPath.c_str(), "rb");
-    if (!file) {
-        log("image: cannot open %s: %s", fullPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_file(file, &width, &height, &channels, 4);
-    std::fclose(file);
-    if (!takePixels(pixels, width, height, out)) {
-        log("image: %s is not a readable PNG or JPEG: %s", fullPath.c_str(), stbi_failure_reason());
-        return false;
-    }
-    return true;
+    bool ok = withPictureFile(fullPath, [&](const Codec& codec, ImageInput& input, std::string& error) {
+        return codec.decode(input, out, error);
+    });
+    if (!ok) out = Image{};
+    return ok;
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {
-    if (!isWritable(image, "PNG", "in memory")) return {};
-    std::vector<uint8_t> bytes = encodePngUnchecked(image);
-    if (bytes.empty()) log("image: PNG encoding of %d x %d failed", image.width, image.height);
-    return bytes;
+    return encodePngTo(image, "in memory");
 }
 
 std::vector<uint8_t> encodeJpeg(const Image& image, int quality) {
-    if (!isWritable(image, "JPEG", "in memory")) return {};
-    std::vector<uint8_t> bytes = encodeJpegUnchecked(image, quality);
-    if (bytes.empty()) log("image: JPEG encoding of %d x %d failed", image.width, image.height);
-    return bytes;
+    return encodeJpegTo(image, quality, "in memory");
 }
 
 bool writePng(const std::string& fullPath, const Image& image) {
-    if (!isWritable(image, "PNG", fullPath)) return false;
-    std::vector<uint8_t> bytes = encodePngUnchecked(image);
-    if (bytes.empty()) {
-        log("image: PNG encoding of %s failed", fullPath.c_str());
-        return false;
-    }
-    return writeFileAtomically(fullPath, bytes);
+    std::vector<uint8_t> bytes = encodePngTo(image, fullPath);
+    return !bytes.empty() && writeFileAtomically(fullPath, bytes);
 }
 
 bool writeJpeg(const std::string& fullPath, const Image& image, int quality) {
-    if (!isWritable(image, "JPEG", fullPath)) return false;
-    std::vector<uint8_t> bytes = encodeJpegUnchecked(image, quality);
-    if (bytes.empty()) {
-        log("image: JPEG encoding of %s failed", fullPath.c_str());
-        return false;
-    }
-    return writeFileAtomically(fullPath, bytes);
+    std::vector<uint8_t> bytes = encodeJpegTo(image, quality, fullPath);
+    return !bytes.empty() && writeFileAtomically(fullPath, bytes);
 }
 
 }  // namespace engine

@@ -14,10 +14,17 @@ struct Image {
     std::vector<uint8_t> pixels;
 };
 
+// Larger pictures are refused both ways: no asset comes near it, and it bounds what a hostile
+// header can make a decoder allocate (256 MB of RGBA).
+constexpr int kMaxImageSide = 8192;
+
+// Every failure below logs one line saying why.
+
 // Reads only the header, so sprites learn their size without decoding the pixels.
 bool readImageSize(const std::string& fullPath, int& width, int& height);
 
-// PNG and JPEG of any channel count, expanded to RGBA. On failure `out` is left empty.
+// PNG and JPEG of any channel count, expanded to RGBA. Damaged files are refused rather than
+// patched up. On failure `out` is left empty.
 bool decodeImage(const uint8_t* data, size_t size, Image& out);
 bool loadImageFile(const std::string& fullPath, Image& out);
 

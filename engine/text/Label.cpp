@@ -9,6 +9,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "engine/image/Image.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/text/FontLocator.h"
 
@@ -43,6 +44,15 @@ std::shared_ptr<FontFace> loadTtf(const std::string& fontFile, float size) {
 bool validSize(float fontSize) {
     if (fontSize > 0) return true;
     log("label font size must be positive, got %g; the label draws nothing", fontSize);
+    return false;
+}
+
+// A char map larger than any picture a file can give is a bogus size, not a font: its cells would
+// number in the billions.
+bool plausibleCharMap(const Texture2D& picture, const std::string& file) {
+    if (picture.getPixelsWide() <= kMaxImageSide && picture.getPixelsHigh() <= kMaxImageSide) return true;
+    log("char map %s is %d x %d, more than %d a side; it draws nothing", file.c_str(),
+        picture.getPixelsWide(), picture.getPixelsHigh(), kMaxImageSide);
     return false;
 }
 
@@ -89,6 +99,7 @@ Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, i
         label->itemWidth_ = itemWidth;
         label->itemHeight_ = itemHeight;
         label->charMap_ = Director::getInstance()->getTextureCache()->addImage(charMapFile);
+        if (label->charMap_ && !plausibleCharMap(*label->charMap_, charMapFile)) label->charMap_.reset();
     } else {
         log("char map %s needs cells of positive size, got %d x %d; it draws nothing", charMapFile.c_str(),
             itemWidth, itemHeight);
@@ -204,7 +215,8 @@ void Label::collectFontGlyphs() {
 void Label::collectCharMapGlyphs() {
     if (!charMap_) return;  // the missing picture has been logged
     const int columns = charMap_->getPixelsWide() / itemWidth_;
-    const int cells = columns * (charMap_->getPixelsHigh() / itemHeight_);
+    // In 64 bits: the picture can be replaced by a larger one after the check at creation.
+    const long long cells = static_cast<long long>(columns) * (charMap_->getPixelsHigh() / itemHeight_);
     const auto width = static_cast<float>(itemWidth_), height = static_cast<float>(itemHeight_);
     std::size_t skipped = 0;
     for (std::size_t i = 0; i < codePoints_.size(); ++i) {

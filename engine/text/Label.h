@@ -38,7 +38,8 @@ public:
                                        TextVAlignment vAlignment = TextVAlignment::TOP);
     // Cells of itemWidth x itemHeight, left to right then top to bottom, the first being the
     // character startCharMap. Each character advances itemWidth; characters with no cell are
-    // skipped (logged once per text).
+    // skipped (logged once per text). A picture over kMaxImageSide a side is a bogus size: logged,
+    // and the label draws nothing.
     static Label* createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
                                     int startCharMap);
 

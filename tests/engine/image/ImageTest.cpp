@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,30 @@ protected:
 
     fs::path dir_;
 };
+
+std::string fixture(const std::string& name) {
+    return IDLE_SOURCE_DIR "/tests/engine/image/fixtures/" + name;
+}
+
+std::vector<uint8_t> fixtureBytes(const std::string& name) {
+    std::ifstream in(fixture(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The most address space this process ever held: a reservation counts even if never touched,
+// which is how a decoder trusting a declared length shows.
+size_t peakAddressSpace() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmPeak:", 0) == 0) {
+            size_t kilobytes = 0;
+            std::istringstream(line.substr(7)) >> kilobytes;
+            return kilobytes * 1024;
+        }
+    }
+    return 0;
+}
 
 // Every pixel differs and alpha runs from clear to opaque, so any channel swap, row flip or
 // premultiplication shows up.
@@ -147,12 +172,35 @@ TEST_F(ImageFiles, SizeComesFromTheHeaderAlone) {
     }
 }
 
+// The PNG with an ancillary chunk of `length` zero bytes after its header chunk; its CRC is wrong,
+// which for an ancillary chunk only costs a warning.
+std::vector<uint8_t> withAncillaryChunk(const std::vector<uint8_t>& png, uint32_t length) {
+    const size_t afterHeader = 33;
+    std::vector<uint8_t> chunk = {static_cast<uint8_t>(length >> 24),
+                                  static_cast<uint8_t>(length >> 16),
+                                  static_cast<uint8_t>(length >> 8),
+                                  static_cast<uint8_t>(length),
+                                  't',
+                                  'E',
+                                  'X',
+                                  't'};
+    chunk.resize(chunk.size() + length + 4);
+    std::vector<uint8_t> bytes(png.begin(), png.begin() + afterHeader);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.insert(bytes.end(), png.begin() + afterHeader, png.end());
+    return bytes;
+}
+
 TEST_F(ImageFiles, BadInputFailsWithOneLogLineAndEmptyResult) {
     std::vector<uint8_t> png = encodePng(gradient(4, 4));
     std::vector<uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
     std::vector<uint8_t> corrupted = png;
     for (size_t i = 40; i < corrupted.size() - 12; ++i)
         corrupted[i] ^= 0x5a;
+    // The scan stops short at the end marker: libjpeg would fill the rest with grey.
+    std::vector<uint8_t> jpeg = encodeJpeg(blocks(), 90);
+    std::vector<uint8_t> scanCut(jpeg.begin(), jpeg.end() - 40);
+    scanCut.insert(scanCut.end(), {0xFF, 0xD9});
     const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
     const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
     struct Case {
@@ -161,8 +209,13 @@ TEST_F(ImageFiles, BadInputFailsWithOneLogLineAndEmptyResult) {
         bool sizeReadable;
     };
     const Case cases[] = {
-        {"truncated", truncated, true}, {"corrupted", corrupted, true}, {"gif", gif, false},
-        {"text", text, false},          {"empty", {}, false},
+        {"truncated", truncated, true},
+        {"corrupted", corrupted, true},
+        {"chunk over 4 MB", withAncillaryChunk(png, 5 << 20), true},
+        {"jpeg scan cut short", scanCut, true},
+        {"gif", gif, false},
+        {"text", text, false},
+        {"empty", {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +271,121 @@ TEST_F(ImageFiles, UnwritableImagesAndPlacesFailWithALogLine) {
     EXPECT_TRUE(encodeJpeg(mismatched, 80).empty());
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(entries().empty());
+}
+
+struct GoodFile {
+    const char* name;
+    int width, height;
+    std::vector<uint8_t> pixels;
+    int tolerance;  // per channel; JPEG is lossy
+};
+
+// Four flat 8x8 blocks, top left, top right, bottom left, bottom right, as the JPEG fixtures hold.
+std::vector<uint8_t> blockPixels(const std::vector<std::vector<uint8_t>>& colors) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::vector<uint8_t>& c = colors[static_cast<size_t>((y / 8) * 2 + x / 8)];
+            pixels.insert(pixels.end(), {c[0], c[1], c[2], 255});
+        }
+    }
+    return pixels;
+}
+
+TEST(ImageFixtures, EveryKindOfPngAndJpegDecodesToStraightRgbaTopRowFirst) {
+    const GoodFile files[] = {
+        {"png_gray.png", 2, 2, {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}, 0},
+        {"png_gray_alpha.png", 2, 1, {10, 10, 10, 0, 200, 200, 200, 128}, 0},
+        {"png_palette.png", 3, 1, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255}, 0},
+        {"png_rgb.png", 2, 1, {1, 2, 3, 255, 250, 251, 252, 255}, 0},
+        {"png_rgba.png", 2, 2, {10, 20, 30, 0, 40, 50, 60, 200, 70, 80, 90, 255, 100, 110, 120, 1}, 0},
+        {"png_rgba16.png", 2, 1, {0x12, 0xAB, 0xFF, 0x80, 0x00, 0x01, 0x7F, 0xFF}, 0},
+        {"png_rgb_interlaced.png",
+         3,
+         3,
+         {0, 0,   7,   255, 100, 0,   7, 255, 200, 0,   7,   255, 0, 100, 7,   255, 100, 100,
+          7, 255, 200, 100, 7,   255, 0, 200, 7,   255, 100, 200, 7, 255, 200, 200, 7,   255},
+         0},
+        {"jpeg_gray.jpg", 16, 16, blockPixels({{20, 20, 20}, {90, 90, 90}, {160, 160, 160}, {230, 230, 230}}),
+         3},
+        {"jpeg_rgb.jpg", 16, 16, blockPixels({{200, 40, 40}, {40, 200, 40}, {40, 40, 200}, {230, 230, 60}}),
+         3},
+        // Stored the way Adobe writes CMYK, ink inverted; the bottom left block is half black.
+        {"jpeg_cmyk.jpg", 16, 16,
+         blockPixels({{200, 40, 40}, {40, 200, 40}, {128, 128, 128}, {230, 230, 60}}), 3},
+    };
+    for (const GoodFile& file : files) {
+        SCOPED_TRACE(file.name);
+        LogCapture log;
+        int width = 0, height = 0;
+        EXPECT_TRUE(readImageSize(fixture(file.name), width, height));
+        EXPECT_EQ(width, file.width);
+        EXPECT_EQ(height, file.height);
+        std::vector<uint8_t> bytes = fixtureBytes(file.name);
+        Image fromMemory, fromFile;
+        ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), fromMemory));
+        ASSERT_TRUE(loadImageFile(fixture(file.name), fromFile));
+        EXPECT_EQ(fromFile.pixels, fromMemory.pixels);
+        EXPECT_EQ(fromMemory.width, file.width);
+        EXPECT_EQ(fromMemory.height, file.height);
+        ASSERT_EQ(fromMemory.pixels.size(), file.pixels.size());
+        for (size_t i = 0; i < file.pixels.size(); ++i)
+            EXPECT_NEAR(fromMemory.pixels[i], file.pixels[i], file.tolerance) << "byte " << i;
+        EXPECT_TRUE(log.lines().empty());
+    }
+}
+
+TEST(ImageFixtures, PicturesOver8192ASideAreRefused) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"png_8192_wide.png", true}, {"png_8193_wide.png", false}, {"jpeg_8193_tall.jpg", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        int width = -1, height = -1;
+        EXPECT_EQ(readImageSize(fixture(c.name), width, height), c.accepted);
+        EXPECT_EQ(width, c.accepted ? 8192 : 0);
+        std::vector<uint8_t> bytes = fixtureBytes(c.name);
+        Image image;
+        EXPECT_EQ(decodeImage(bytes.data(), bytes.size(), image), c.accepted);
+        EXPECT_EQ(image.pixels.size(), c.accepted ? 8192u * 4 : 0u);
+        EXPECT_EQ(log.lines().size(), c.accepted ? 0u : 2u);
+    }
+}
+
+// Files that broke the decoder: each is refused with one line per call and an empty result, and
+// without reserving memory for what it merely declares.
+TEST(ImageFixtures, DamagedFilesAreRefusedWithOneLogLineEach) {
+    struct Case {
+        const char* name;
+        bool sizeReadable;
+    };
+    const Case cases[] = {
+        {"jpeg_huffman_counts_over_256.jpg", false},  // code counts overflowing the Huffman table
+        {"png_idat_of_2_gb.png", true},               // an image-data chunk declaring about 2 GB
+        {"png_empty_first_idat.png", true},           // an empty first image-data chunk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = fixtureBytes(c.name);
+        Image fromMemory = gradient(2, 2), fromFile = gradient(2, 2);
+        size_t peakBefore = peakAddressSpace();
+        ASSERT_GT(peakBefore, 0u);
+        LogCapture log;
+        int width = -1, height = -1;
+        EXPECT_EQ(readImageSize(fixture(c.name), width, height), c.sizeReadable);
+        EXPECT_EQ(width, c.sizeReadable ? 224 : 0);
+        EXPECT_FALSE(decodeImage(bytes.data(), bytes.size(), fromMemory));
+        EXPECT_FALSE(loadImageFile(fixture(c.name), fromFile));
+        EXPECT_TRUE(fromMemory.pixels.empty());
+        EXPECT_TRUE(fromFile.pixels.empty());
+        EXPECT_EQ(fromFile.width, 0);
+        EXPECT_EQ(log.lines().size(), c.sizeReadable ? 2u : 3u);
+        EXPECT_LT(peakAddressSpace() - peakBefore, size_t{64} << 20);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "engine/storage/FileAccess.h"
 #include "engine/testing/Driver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/RecordingRenderer.h"
@@ -265,6 +266,18 @@ TEST_F(LabelTest, CharMapCellsSizeAndLetterPositions) {
     EXPECT_EQ(logs.lines().size(), 1u);  // once per text, not per layout
     label->setString("x");
     EXPECT_EQ(logs.lines().size(), 2u);
+}
+
+// 65535 x 65535 cells of 1 x 1 would overflow an int count; no picture that large can be drawn.
+TEST_F(LabelTest, ACharMapPictureOfAbsurdSizeIsLoggedAndDrawsNothing) {
+    const std::string path = FileAccess::fullPathForFilename("fonts/number_test.png");
+    driver_.director()->getTextureCache()->addImage(Image{65535, 65535, {}}, path);
+    LogCapture logs;
+    Label* label = Label::createWithCharMap("fonts/number_test.png", 1, 1, 0);
+    label->setString("AB");
+    EXPECT_TRUE(draw(label).empty());
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("65535 x 65535"), std::string::npos) << logs.lines()[0];
 }
 
 TEST_F(LabelTest, LettersWalkToTheLengthAndDrawInsteadOfTheirGlyphs) {
