@@ -250,10 +250,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(location);
-        Rect box{Vec2::ZERO, item->getContentSize()};
-        if (box.containsPoint(local)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->hitTest(location)) return item;
     }
     return nullptr;
 }

@@ -289,6 +289,14 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
+bool Node::hitTest(const Vec2& worldPoint) const {
+    AffineTransform world = getNodeToWorldTransform();
+    float det = world.a * world.d - world.b * world.c;
+    if (!std::isfinite(det) || det == 0) return false;
+    return Rect{0, 0, contentSize_.width, contentSize_.height}.containsPoint(
+        world.inverted().apply(worldPoint));
+}
+
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }

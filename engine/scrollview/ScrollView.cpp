@@ -248,8 +248,9 @@ bool ScrollView::hasVisibleParents() const {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!isVisible() || !hasVisibleParents()) return false;
-    if (touches_.size() > 2 || touchMoved_ || !getViewRect().containsPoint(touch->getLocation()))
-        return false;
+    // The node's own content rect is the view rect (the content size read from outside is the
+    // container's).
+    if (touches_.size() > 2 || touchMoved_ || !hitTest(touch->getLocation())) return false;
     if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) touches_.push_back(touch);
     if (touches_.size() == 1) {
         touchPoint_ = touchInView(touch);
@@ -279,7 +280,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
         if (!touchMoved_) step = Vec2::ZERO;
         touchPoint_ = now;
         touchMoved_ = true;
-        if (!getViewRect().containsPoint(convertToWorldSpace(now))) return;
+        if (!hitTest(touches_[0]->getLocation())) return;
         if (direction_ == Direction::VERTICAL) step.x = 0;
         if (direction_ == Direction::HORIZONTAL) step.y = 0;
         scrollDistance_ = step;

@@ -193,6 +193,33 @@ TEST_F(MenuTest, SlidingOffCancelsAndDisabledOrHiddenMenusTakeNoTouch) {
     }
 }
 
+TEST_F(MenuTest, AnItemSquashedToNothingTakesNoTap) {
+    // (32, 32) is inside the item's own 64 x 64 box: a screen point taken as local would hit it.
+    auto* holder = Node::create();
+    menu->removeFromParentAndCleanup(false);
+    holder->addChild(menu);
+    scene->addChild(holder);
+    struct Case {
+        const char* name;
+        Node* node;
+        Vec2 scale;
+    };
+    const Case cases[] = {
+        {"item", item, {0, 0}}, {"item flat in x", item, {0, 1}},  {"item flat in y", item, {1, 0}},
+        {"menu", menu, {0, 0}}, {"menu's parent", holder, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        senders.clear();
+        c.node->setScale(c.scale.x, c.scale.y);
+        driver.tap({32, 32});
+        driver.tap({100, 200});
+        EXPECT_TRUE(senders.empty()) << c.name;
+        c.node->setScale(1);
+    }
+    driver.tap({100, 200});
+    EXPECT_EQ(senders.size(), 1u);
+}
+
 TEST_F(MenuTest, MenuSwallowsWhatItTakesAndPassesMisses) {
     std::vector<std::string> log;
     addProbe(scene, -1, &log, "below", true, false);

@@ -169,6 +169,16 @@ TEST_F(ScrollViewTest, TouchesOutsideTheViewHiddenOrSwitchedOffPassThrough) {
     EXPECT_EQ(behindBegan_, 3);
 }
 
+TEST_F(ScrollViewTest, AViewSquashedToNothingTakesNoTouch) {
+    // Squashed about its centre, the whole view lands on (250, 400).
+    view_->setScale(0);
+    driver_.tap(Vec2(250, 400));
+    EXPECT_EQ(behindBegan_, 1);
+    view_->setScale(1);
+    driver_.tap(Vec2(250, 400));
+    EXPECT_EQ(behindBegan_, 1);
+}
+
 TEST_F(ScrollViewTest, AReleaseGlidesSlowingEachFrameAndStopsWhenSlow) {
     view_->setContentOffset(Vec2(0, -800));
     drag(Vec2(250, 300), {{0, 10}, {0, 20}});
