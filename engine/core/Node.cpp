@@ -118,8 +118,11 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty())
-        detachChild(children_.size() - 1, cleanup);
+    // One child at a time through removeChild, so a subclass sees every child that leaves.
+    std::vector<RefPtr<Node>> snapshot(children_.rbegin(), children_.rend());
+    for (auto& child : snapshot) {
+        if (child->parent_ == this) removeChild(child.get(), cleanup);
+    }
 }
 
 void Node::removeFromParent() {

@@ -220,6 +220,37 @@ TEST_F(MenuTest, AnItemSquashedToNothingTakesNoTap) {
     EXPECT_EQ(senders.size(), 1u);
 }
 
+TEST_F(MenuTest, AnItemRemovedUnderTheFingerIsNotActivated) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuItem*)> remove;
+    };
+    const Case cases[] = {
+        {"removeChild", [&](MenuItem* it) { menu->removeChild(it); }},
+        {"removeChildByTag", [&](MenuItem* it) { menu->removeChildByTag(it->getTag()); }},
+        {"removeFromParent", [&](MenuItem* it) { it->removeFromParent(); }},
+        {"removeAllChildren", [&](MenuItem*) { menu->removeAllChildren(); }},
+        {"removeAllChildrenWithCleanup(false)",
+         [&](MenuItem*) { menu->removeAllChildrenWithCleanup(false); }},
+    };
+    for (const Case& c : cases) {
+        senders.clear();
+        auto* extra =
+            MenuItemImage::create("UI/btn_add.png", "", [this](Ref* sender) { senders.push_back(sender); });
+        extra->setPosition(300, 300);
+        extra->setTag(9);
+        menu->addChild(extra);
+        driver.step();  // the menu is now the item's only owner: removal frees it
+        driver.touchDown({300, 300});
+        ASSERT_EQ(menu->getSelectedItem(), extra) << c.name;
+        c.remove(extra);
+        EXPECT_EQ(menu->getSelectedItem(), nullptr) << c.name;
+        driver.touchUp({300, 300});
+        EXPECT_TRUE(senders.empty()) << c.name;
+        EXPECT_EQ(menu->getState(), Menu::State::WAITING) << c.name;
+    }
+}
+
 TEST_F(MenuTest, MenuSwallowsWhatItTakesAndPassesMisses) {
     std::vector<std::string> log;
     addProbe(scene, -1, &log, "below", true, false);
