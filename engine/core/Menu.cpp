@@ -232,8 +232,10 @@ void Menu::onTouchEnded(Touch*, Event*) {
     state_ = State::WAITING;
 }
 
+// Also what a menu hears when it leaves the stage while a finger is on it.
 void Menu::onTouchCancelled(Touch*, Event*) {
     if (selectedItem_) selectedItem_->unselected();
+    selectedItem_ = nullptr;
     state_ = State::WAITING;
 }
 
@@ -258,17 +260,6 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child == selectedItem_) selectedItem_ = nullptr;
     Layer::removeChild(child, cleanup);
-}
-
-void Menu::onExit() {
-    if (state_ == State::TRACKING_TOUCH) {
-        if (selectedItem_) {
-            selectedItem_->unselected();
-            selectedItem_ = nullptr;
-        }
-        state_ = State::WAITING;
-    }
-    Layer::onExit();
 }
 
 void Menu::alignItemsVertically() {

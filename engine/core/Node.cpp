@@ -383,6 +383,8 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    // Told while still on stage, so cancel handlers see the node as it was.
+    Director::getInstance()->getEventDispatcher()->cancelClaimedTouchesForTarget(this);
     pause();
     running_ = false;
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());

@@ -34,6 +34,7 @@ Probe addProbe(Node* parent, int z, std::vector<std::string>* log, const std::st
     };
     listener->onTouchMoved = [=](Touch*, Event*) { log->push_back(name + " moved"); };
     listener->onTouchEnded = [=](Touch*, Event*) { log->push_back(name + " ended"); };
+    listener->onTouchCancelled = [=](Touch*, Event*) { log->push_back(name + " cancelled"); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     return {node, listener};
 }
@@ -97,6 +98,57 @@ TEST(Touch, ListenersOfAPushedOverSceneArePaused) {
     driver.step();
     driver.tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"below began", "below ended"}));
+}
+
+TEST(Touch, AClaimEndsInACancelWhenItsNodeLeavesTheStageOrTouchesAreOff) {
+    struct Case {
+        const char* name;
+        std::function<void(Driver&, Probe&)> leave;
+        std::function<void(Driver&, Probe&)> back;  // none when the listener is gone for good
+    };
+    EventDispatcher* dispatcher = nullptr;
+    const Case cases[] = {
+        {"scene covered",
+         [](Driver& d, Probe&) {
+             d.director()->pushScene(Scene::create());
+             d.step();
+         },
+         [](Driver& d, Probe&) {
+             d.director()->popScene();
+             d.step();
+         }},
+        {"node removed", [](Driver&, Probe& p) { p.node->removeFromParent(); }, nullptr},
+        {"node removed without cleanup",
+         [](Driver&, Probe& p) {
+             p.node->retain();
+             p.node->removeFromParentAndCleanup(false);
+         },
+         [](Driver& d, Probe& p) {
+             d.director()->getRunningScene()->addChild(p.node);
+             p.node->release();
+         }},
+        {"touches switched off", [&](Driver&, Probe&) { dispatcher->setEnabled(false); },
+         [&](Driver&, Probe&) { dispatcher->setEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        Driver driver;
+        dispatcher = driver.director()->getEventDispatcher();
+        auto* scene = Scene::create();
+        driver.runScene(scene);
+        std::vector<std::string> log;
+        Probe probe = addProbe(scene, 0, &log, "probe", true, true);
+        driver.touchDown({1, 1});
+        c.leave(driver, probe);
+        driver.touchUp({1, 1});
+        EXPECT_EQ(log, (std::vector<std::string>{"probe began", "probe cancelled"})) << c.name;
+        EXPECT_TRUE(probe.listener->getClaimedTouches().empty()) << c.name;
+        if (!c.back) continue;
+        log.clear();
+        c.back(driver, probe);
+        driver.tap({1, 1});
+        EXPECT_EQ(log, (std::vector<std::string>{"probe began", "probe ended"})) << c.name;
+        EXPECT_TRUE(probe.listener->getClaimedTouches().empty()) << c.name;
+    }
 }
 
 TEST(Touch, LocationsStartPreviousAndView) {
