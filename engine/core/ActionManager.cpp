@@ -12,6 +12,11 @@ ActionManager::~ActionManager() {
     sweep();
 }
 
+std::size_t ActionManager::runningCount(const Element& element) {
+    return static_cast<std::size_t>(std::count_if(element.actions.begin(), element.actions.end(),
+                                                  [](const Action* a) { return a != nullptr; }));
+}
+
 ActionManager::Element* ActionManager::findElement(const Node* target) const {
     auto it = byTarget_.find(target);
     return it == byTarget_.end() ? nullptr : it->second;
@@ -94,6 +99,9 @@ void ActionManager::forgetTarget(const Node* target) {
     if (!element) return;
     for (std::size_t i = 0; i < element->actions.size(); ++i)
         removeActionAt(*element, i, false);
+    // The address goes at once: a node born there within this step gets an element of its own.
+    byTarget_.erase(target);
+    element->target = nullptr;
     if (!updating_) sweep();
 }
 
@@ -116,15 +124,13 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     Element* element = findElement(target);
-    if (!element) return 0;
-    return static_cast<std::size_t>(std::count_if(element->actions.begin(), element->actions.end(),
-                                                  [](const Action* a) { return a != nullptr; }));
+    return element ? runningCount(*element) : 0;
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t total = 0;
     for (const Element* element : elements_)
-        total += getNumberOfRunningActionsInTarget(element->target);
+        total += runningCount(*element);
     return total;
 }
 
@@ -143,11 +149,15 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     updating_ = true;
-    const std::size_t elementCount = elements_.size();
-    for (std::size_t e = 0; e < elementCount; ++e) {
+    // Only what was running when the step began takes part: an action started by a call-back,
+    // on any node, waits for the next step. Elements and their lists only grow until the sweep.
+    std::vector<std::size_t> actionCounts;
+    actionCounts.reserve(elements_.size());
+    for (const Element* element : elements_)
+        actionCounts.push_back(element->actions.size());
+    for (std::size_t e = 0; e < actionCounts.size(); ++e) {
         Element* element = elements_[e];
-        const std::size_t actionCount = element->actions.size();
-        for (std::size_t i = 0; i < actionCount; ++i) {
+        for (std::size_t i = 0; i < actionCounts[e]; ++i) {
             // Re-check each time: an earlier action's call-back may pause, stop or free things.
             if (element->paused) break;
             Action* action = element->actions[i];
@@ -169,7 +179,8 @@ void ActionManager::sweep() {
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
-            byTarget_.erase(element->target);
+            auto it = byTarget_.find(element->target);
+            if (it != byTarget_.end() && it->second == element) byTarget_.erase(it);
             delete element;
             element = nullptr;
         }

@@ -10,7 +10,7 @@ class Action;
 class Node;
 
 // Runs every action of every node, once per frame, targets in the order their first action
-// arrived. Actions started during a step wait for the next step.
+// arrived. Actions started during a step, on any node, wait for the next step.
 class ActionManager {
 public:
     ~ActionManager();
@@ -36,10 +36,11 @@ public:
 
 private:
     struct Element {
-        Node* target = nullptr;
+        Node* target = nullptr;        // null once the node is gone
         std::vector<Action*> actions;  // retained; null once removed
         bool paused = false;
     };
+    static std::size_t runningCount(const Element& element);
     Element* findElement(const Node* target) const;
     void removeActionAt(Element& element, std::size_t index, bool stop = true);
     void sweep();

@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/MainThreadQueue.h"
@@ -44,7 +45,9 @@ Director::~Director() {
     // Scenes leave the stage while the director is still whole; then the pool lets go of
     // whatever was created this frame.
     view_->cancelAllTouches();
+    Scene* ended = runningScene_;
     endRunningScene();
+    releaseLeavingScenes(ended);
     for (Scene* scene : sceneStack_) {
         scene->cleanup();
         scene->release();
@@ -106,12 +109,10 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    if (scene == nextScene_) return;
-    sendCleanupToScene_ = true;
+    if (scene == sceneStack_.back()) return;
     scene->retain();
-    sceneStack_.back()->release();
+    leavingScenes_.push_back(sceneStack_.back());
     sceneStack_.back() = scene;
-    nextScene_ = scene;
 }
 
 void Director::replaceSceneAfterTransition(Scene* scene) {
@@ -120,58 +121,62 @@ void Director::replaceSceneAfterTransition(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
-    sendCleanupToScene_ = false;
     scene->retain();
     sceneStack_.push_back(scene);
-    nextScene_ = scene;
 }
 
 void Director::popScene() {
     if (sceneStack_.empty()) return;
-    sceneStack_.back()->release();
+    leavingScenes_.push_back(sceneStack_.back());
     sceneStack_.pop_back();
-    if (sceneStack_.empty()) {
-        // Nothing left to show: the running scene leaves at the next frame.
-        purgeStack_ = true;
-        nextScene_ = nullptr;
-        return;
-    }
-    sendCleanupToScene_ = true;
-    nextScene_ = sceneStack_.back();
 }
 
 void Director::popToRootScene() {
     while (sceneStack_.size() > 1) {
-        Scene* scene = sceneStack_.back();
+        leavingScenes_.push_back(sceneStack_.back());
         sceneStack_.pop_back();
-        if (scene != runningScene_) {
-            scene->onExit();
-            scene->cleanup();
-        }
-        scene->release();
     }
-    if (sceneStack_.empty()) return;
-    sendCleanupToScene_ = true;
-    nextScene_ = sceneStack_.back();
 }
 
-void Director::setNextScene() {
-    Scene* next = nextScene_;
-    nextScene_ = nullptr;
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
-    bool nextIsTransition = dynamic_cast<TransitionScene*>(next) != nullptr;
-    if (!nextIsTransition && runningScene_) {
-        runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
-        if (sendCleanupToScene_) runningScene_->cleanup();
+bool Director::isOnStack(const Scene* scene) const {
+    return std::find(sceneStack_.begin(), sceneStack_.end(), scene) != sceneStack_.end();
+}
+
+void Director::applySceneChanges() {
+    Scene* next = sceneStack_.empty() ? nullptr : sceneStack_.back();
+    Scene* previous = runningScene_;
+    if (next == previous) {
+        releaseLeavingScenes(nullptr);
+        return;
     }
-    if (runningScene_) runningScene_->release();
+    sendCleanupToScene_ = previous && !isOnStack(previous);
+    // A transition takes the running scene off the stage itself when it ends.
+    if (previous && dynamic_cast<TransitionScene*>(next) == nullptr) {
+        previous->onExitTransitionDidStart();
+        previous->onExit();
+        if (sendCleanupToScene_) previous->cleanup();
+    }
     runningScene_ = next;
-    runningScene_->retain();
-    eventDispatcher_->setSceneRoot(runningScene_);
-    if (!runningIsTransition) {
-        runningScene_->onEnter();
-        runningScene_->onEnterTransitionDidFinish();
+    eventDispatcher_->setSceneRoot(next);
+    bool previousIsTransition = dynamic_cast<TransitionScene*>(previous) != nullptr;
+    if (previous) previous->release();
+    releaseLeavingScenes(previous);
+    if (!next) return;
+    next->retain();
+    // A scene that follows a transition entered when the transition began.
+    if (!previousIsTransition) {
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::releaseLeavingScenes(const Scene* done) {
+    std::vector<Scene*> leaving = std::move(leavingScenes_);
+    leavingScenes_.clear();
+    for (Scene* scene : leaving) {
+        // A scene popped and pushed again is still in use.
+        if (scene != done && !isOnStack(scene)) scene->cleanup();
+        scene->release();
     }
 }
 
@@ -192,13 +197,10 @@ void Director::runAfterNextDraw(std::function<void()> callback) {
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     MainThreadQueue::runPending();
-    if (purgeStack_) {
-        purgeStack_ = false;
-        endRunningScene();
-    }
-    if (nextScene_) setNextScene();
+    applySceneChanges();
 
     deltaTime_ = dt;
+    scheduler_->beginFrame();
     actionManager_->update(dt);
     scheduler_->update(dt);
 

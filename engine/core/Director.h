@@ -20,7 +20,11 @@ class View;
 
 // Runs the frame loop and the scene stack. A frame: tasks posted from other threads, any scene
 // change asked for during the previous frame, actions, schedules, drawing, then the autorelease
-// pool. Scene changes never happen inside a callback: they wait for the start of the next frame.
+// pool. Scene changes never happen inside a callback: a request only edits the stack, and the
+// start of the next frame brings the stage in line with it, so requests made together end as if
+// made one after the other. Then the running scene leaves the stage unless it is still on top
+// (cleaned up if it has left the stack, kept for later if it is only covered), every scene that
+// left the stack is cleaned up and let go, and the new top enters.
 class Director {
 public:
     static Director* getInstance();
@@ -55,6 +59,7 @@ public:
     void popToRootScene();
     Scene* getRunningScene() const { return runningScene_; }
     std::size_t getSceneStackSize() const { return sceneStack_.size(); }
+    // During a scene change: whether the scene that was running has left the stack for good.
     bool isSendCleanupToScene() const { return sendCleanupToScene_; }
     // A finished transition hands over to its incoming scene.
     void replaceSceneAfterTransition(Scene* scene);
@@ -78,9 +83,12 @@ public:
 
 private:
     Director();
-    void setNextScene();
+    void applySceneChanges();
+    bool isOnStack(const Scene* scene) const;
     // The running scene leaves the stage for good.
     void endRunningScene();
+    // Cleans up the scenes that left the stack (but `done`, cleaned up already) and lets them go.
+    void releaseLeavingScenes(const Scene* done);
 
     std::unique_ptr<View> view_;
     std::unique_ptr<Scheduler> scheduler_;
@@ -89,11 +97,10 @@ private:
     std::unique_ptr<TextureCache> textureCache_;
     std::unique_ptr<Renderer> renderer_;
 
-    std::vector<Scene*> sceneStack_;  // retained
-    Scene* runningScene_ = nullptr;   // retained
-    Scene* nextScene_ = nullptr;      // not retained: it is on the stack
+    std::vector<Scene*> sceneStack_;     // retained
+    std::vector<Scene*> leavingScenes_;  // retained: off the stack since the last scene change
+    Scene* runningScene_ = nullptr;      // retained
     bool sendCleanupToScene_ = false;
-    bool purgeStack_ = false;
 
     double animationInterval_ = 1.0 / 60;
     bool animating_ = false;

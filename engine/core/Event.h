@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/core/Touch.h"
 
 namespace engine {
 
 class Node;
-class Touch;
 
 class Event {
 public:
@@ -89,7 +89,9 @@ private:
 };
 
 // One touch at a time: began decides whether the listener claims the touch; a claimed touch's
-// moves and end come back to it. A swallowing listener that claims a touch ends its journey.
+// moves and end come back to it. A swallowing listener that claims a touch ends its journey. A
+// claim never outlives its touch: when the listener's node leaves the stage (its scene covered
+// included), or the touch ends where the end cannot reach the listener, it hears a cancel.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static EventListenerTouchOneByOne* create();
@@ -101,13 +103,13 @@ public:
 
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
-    const std::vector<Touch*>& getClaimedTouches() const { return claimed_; }
+    const std::vector<RefPtr<Touch>>& getClaimedTouches() const { return claimed_; }
 
 private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
-    std::vector<Touch*> claimed_;  // not retained: the view keeps touches alive while down
+    std::vector<RefPtr<Touch>> claimed_;
 };
 
 class EventListenerKeyboard : public EventListener {

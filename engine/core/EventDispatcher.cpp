@@ -117,6 +117,41 @@ bool EventDispatcher::hasEventListenersForTarget(const Node* node) const {
                        [&](const EventListener* l) { return l->registered_ && l->node_ == node; });
 }
 
+void EventDispatcher::cancelClaimedTouchesForTarget(const Node* node) {
+    cancelClaims([node](const EventListener& l, const Touch*) { return l.node_ == node; });
+}
+
+void EventDispatcher::cancelClaims(const std::function<bool(const EventListener&, const Touch*)>& matches) {
+    // Held: a cancel handler may remove listeners, its own included.
+    std::vector<RefPtr<EventListener>> claimers;
+    for (EventListener* l : listeners_) {
+        if (l->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+        const auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->claimed_;
+        if (std::any_of(claimed.begin(), claimed.end(),
+                        [&](const RefPtr<Touch>& touch) { return matches(*l, touch.get()); }))
+            claimers.emplace_back(l);
+    }
+    if (claimers.empty()) return;
+    ++dispatching_;
+    for (const auto& holder : claimers) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(holder.get());
+        std::vector<RefPtr<Touch>> cancelled;
+        std::erase_if(l->claimed_, [&](const RefPtr<Touch>& touch) {
+            if (!matches(*l, touch.get())) return false;
+            cancelled.push_back(touch);
+            return true;
+        });
+        for (const RefPtr<Touch>& touch : cancelled) {
+            if (!l->registered_ || !l->enabled_ || l->paused_ || !l->onTouchCancelled) continue;
+            EventTouch event(EventTouch::EventCode::CANCELLED, {touch.get()});
+            event.setCurrentTarget(l->node_);
+            l->onTouchCancelled(touch.get(), &event);
+        }
+    }
+    --dispatching_;
+    if (dispatching_ == 0) sweep();
+}
+
 void EventDispatcher::sweep() {
     std::vector<EventListener*> removed;
     std::erase_if(listeners_, [&](EventListener* l) {
@@ -139,7 +174,19 @@ struct Ordered {
 }  // namespace
 
 void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
-    if (!enabled_) return;
+    const auto code = event.getEventCode();
+    const bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+    // Whoever still claims a finished touch afterwards was not reached by its end.
+    auto cancelUnreachedClaims = [&] {
+        const auto& touches = event.getTouches();
+        cancelClaims([&](const EventListener&, const Touch* touch) {
+            return std::find(touches.begin(), touches.end(), touch) != touches.end();
+        });
+    };
+    if (!enabled_) {
+        if (finishing) cancelUnreachedClaims();
+        return;
+    }
     ++dispatching_;
 
     std::unordered_map<const Node*, DrawRank> ranks;
@@ -175,7 +222,6 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     for (std::size_t i = 0; i < order.size(); ++i)
         hold[i] = order[i].listener;
 
-    const auto code = event.getEventCode();
     for (Touch* touch : event.getTouches()) {
         for (const Ordered& entry : order) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(entry.listener);
@@ -185,14 +231,14 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
                 if (!active || entry.hidden || !l->onTouchBegan) continue;
                 event.setCurrentTarget(l->node_);
                 bool claimed = l->onTouchBegan(touch, &event);
-                if (claimed && l->registered_) l->claimed_.push_back(touch);
+                // A handler that took its own node off the stage keeps no claim there.
+                bool onStage = !l->node_ || l->node_->isRunning();
+                if (claimed && l->registered_ && onStage) l->claimed_.emplace_back(touch);
                 if (claimed && l->swallow_) break;
             } else {
                 auto it = std::find(l->claimed_.begin(), l->claimed_.end(), touch);
                 if (it == l->claimed_.end()) continue;
-                bool finished =
-                    code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
-                if (finished) l->claimed_.erase(it);
+                if (finishing) l->claimed_.erase(it);
                 if (active) {
                     event.setCurrentTarget(l->node_);
                     const auto& handler = code == EventTouch::EventCode::MOVED   ? l->onTouchMoved
@@ -206,6 +252,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
         }
         if (event.isStopped()) break;
     }
+    if (finishing) cancelUnreachedClaims();
 
     --dispatching_;
     if (dispatching_ == 0) sweep();

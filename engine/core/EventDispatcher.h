@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -24,6 +25,8 @@ public:
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
     bool hasEventListenersForTarget(const Node* node) const;
+    // For a node leaving the stage: its listeners' claimed touches are cancelled.
+    void cancelClaimedTouchesForTarget(const Node* node);
 
     // Off during scene transitions.
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -37,7 +40,8 @@ public:
 
 private:
     void addListener(EventListener* listener);
-    std::vector<EventListener*> orderedListeners(EventListener::Type type);
+    // Drops the claims that match and tells their active listeners the touch was cancelled.
+    void cancelClaims(const std::function<bool(const EventListener&, const Touch*)>& matches);
     void sweep();
 
     std::vector<EventListener*> listeners_;  // retained; null once removed

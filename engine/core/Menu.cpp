@@ -232,8 +232,10 @@ void Menu::onTouchEnded(Touch*, Event*) {
     state_ = State::WAITING;
 }
 
+// Also what a menu hears when it leaves the stage while a finger is on it.
 void Menu::onTouchCancelled(Touch*, Event*) {
     if (selectedItem_) selectedItem_->unselected();
+    selectedItem_ = nullptr;
     state_ = State::WAITING;
 }
 
@@ -250,10 +252,7 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(location);
-        Rect box{Vec2::ZERO, item->getContentSize()};
-        if (box.containsPoint(local)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->hitTest(location)) return item;
     }
     return nullptr;
 }
@@ -261,17 +260,6 @@ MenuItem* Menu::getItemForTouch(Touch* touch) {
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child == selectedItem_) selectedItem_ = nullptr;
     Layer::removeChild(child, cleanup);
-}
-
-void Menu::onExit() {
-    if (state_ == State::TRACKING_TOUCH) {
-        if (selectedItem_) {
-            selectedItem_->unselected();
-            selectedItem_ = nullptr;
-        }
-        state_ = State::WAITING;
-    }
-    Layer::onExit();
 }
 
 void Menu::alignItemsVertically() {

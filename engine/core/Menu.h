@@ -109,7 +109,6 @@ public:
     void alignItemsHorizontallyWithPadding(float padding);
 
     void removeChild(Node* child, bool cleanup = true) override;
-    void onExit() override;
 
 protected:
     // The front-most enabled, visible item under the touch.

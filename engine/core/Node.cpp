@@ -118,8 +118,11 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty())
-        detachChild(children_.size() - 1, cleanup);
+    // One child at a time through removeChild, so a subclass sees every child that leaves.
+    std::vector<RefPtr<Node>> snapshot(children_.rbegin(), children_.rend());
+    for (auto& child : snapshot) {
+        if (child->parent_ == this) removeChild(child.get(), cleanup);
+    }
 }
 
 void Node::removeFromParent() {
@@ -289,6 +292,14 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
 }
 
+bool Node::hitTest(const Vec2& worldPoint) const {
+    AffineTransform world = getNodeToWorldTransform();
+    float det = world.a * world.d - world.b * world.c;
+    if (!std::isfinite(det) || det == 0) return false;
+    return Rect{0, 0, contentSize_.width, contentSize_.height}.containsPoint(
+        world.inverted().apply(worldPoint));
+}
+
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
@@ -372,6 +383,8 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    // Told while still on stage, so cancel handlers see the node as it was.
+    Director::getInstance()->getEventDispatcher()->cancelClaimedTouchesForTarget(this);
     pause();
     running_ = false;
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());

@@ -29,6 +29,7 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
+    // Every way a child leaves ends here: subclasses that track children override this one.
     virtual void removeChild(Node* child, bool cleanup = true);
     virtual void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeChildByName(const std::string& name, bool cleanup = true);
@@ -94,6 +95,10 @@ public:
     // As above, but relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // Whether the world point falls on the content rect, edges included. Hit tests use this
+    // rather than convertToNodeSpace: a node squashed flat (a scale of 0 on it or above it) has
+    // no inverse transform and covers no point.
+    bool hitTest(const Vec2& worldPoint) const;
 
     // --- colour and opacity ----------------------------------------------------------------
     virtual void setOpacity(uint8_t opacity);

@@ -11,7 +11,9 @@ class Ref;
 
 // Per-frame updates and timed callbacks, each tied to a target so they pause, resume and end
 // with it. Per frame: updates in priority order (lower first, ties in order of scheduling), then
-// timers in order of scheduling. Anything scheduled during a frame starts with the next one.
+// timers in order of scheduling. A frame's step runs from beginFrame() (before the frame's
+// actions) to the end of update(): anything scheduled within it, from an action call-back, an
+// update or a timer, starts with the next frame, as does anything scheduled between frames.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -37,6 +39,8 @@ public:
     void resumeTarget(const Ref* target);
     bool isTargetPaused(const Ref* target) const;
 
+    // From here until update() returns, new work waits for the next frame.
+    void beginFrame() { updating_ = true; }
     void update(float dt);
 
 private:

@@ -82,10 +82,19 @@ void ScrollView::setTouchEnabled(bool enabled) {
         listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
         dispatcher->addEventListenerWithSceneGraphPriority(listener_, this);
     } else {
-        dragging_ = false;
-        touchMoved_ = false;
-        touches_.clear();
+        forgetTouches();
     }
+}
+
+void ScrollView::forgetTouches() {
+    touches_.clear();
+    dragging_ = false;
+    touchMoved_ = false;
+}
+
+void ScrollView::onExit() {
+    Layer::onExit();
+    forgetTouches();
 }
 
 bool ScrollView::isTouchEnabled() const {
@@ -248,9 +257,10 @@ bool ScrollView::hasVisibleParents() const {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!isVisible() || !hasVisibleParents()) return false;
-    if (touches_.size() > 2 || touchMoved_ || !getViewRect().containsPoint(touch->getLocation()))
-        return false;
-    if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) touches_.push_back(touch);
+    // The node's own content rect is the view rect (the content size read from outside is the
+    // container's).
+    if (touches_.size() > 2 || touchMoved_ || !hitTest(touch->getLocation())) return false;
+    if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) touches_.emplace_back(touch);
     if (touches_.size() == 1) {
         touchPoint_ = touchInView(touch);
         touchMoved_ = false;
@@ -258,7 +268,7 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
         scrollDistance_ = Vec2::ZERO;
         touchLength_ = 0;
     } else if (touches_.size() == 2) {
-        touchPoint_ = (touchInView(touches_[0]) + touchInView(touches_[1])) * 0.5f;
+        touchPoint_ = (touchInView(touches_[0].get()) + touchInView(touches_[1].get())) * 0.5f;
         touchLength_ = container_->convertToNodeSpace(touches_[0]->getLocation())
                            .distance(container_->convertToNodeSpace(touches_[1]->getLocation()));
         dragging_ = false;
@@ -270,7 +280,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     if (!isVisible()) return;
     if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) return;
     if (touches_.size() == 1 && dragging_) {
-        Vec2 now = touchInView(touches_[0]);
+        Vec2 now = touchInView(touches_[0].get());
         Vec2 step = now - touchPoint_;
         float distance = direction_ == Direction::VERTICAL     ? step.y
                          : direction_ == Direction::HORIZONTAL ? step.x
@@ -279,7 +289,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
         if (!touchMoved_) step = Vec2::ZERO;
         touchPoint_ = now;
         touchMoved_ = true;
-        if (!getViewRect().containsPoint(convertToWorldSpace(now))) return;
+        if (!hitTest(touches_[0]->getLocation())) return;
         if (direction_ == Direction::VERTICAL) step.x = 0;
         if (direction_ == Direction::HORIZONTAL) step.y = 0;
         scrollDistance_ = step;
@@ -291,28 +301,21 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     }
 }
 
+// Hidden or not, a finger that lifts is let go; only a visible view glides on.
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
-    if (!isVisible()) return;
     auto it = std::find(touches_.begin(), touches_.end(), touch);
     if (it != touches_.end()) {
-        if (touches_.size() == 1 && touchMoved_)
+        if (isVisible() && touches_.size() == 1 && touchMoved_)
             schedule([this](float dt) { deaccelerateScrolling(dt); }, kGlideKey);
         touches_.erase(it);
     }
-    if (touches_.empty()) {
-        dragging_ = false;
-        touchMoved_ = false;
-    }
+    if (touches_.empty()) forgetTouches();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event*) {
-    if (!isVisible()) return;
     auto it = std::find(touches_.begin(), touches_.end(), touch);
     if (it != touches_.end()) touches_.erase(it);
-    if (touches_.empty()) {
-        dragging_ = false;
-        touchMoved_ = false;
-    }
+    if (touches_.empty()) forgetTouches();
 }
 
 void ScrollView::deaccelerateScrolling(float) {

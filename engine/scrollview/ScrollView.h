@@ -4,13 +4,13 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 
 namespace engine {
 
 class Event;
 class EventListenerTouchOneByOne;
 class ScrollView;
-class Touch;
 
 // Told whenever the content moves or zooms, by a drag, a glide or an offset set from outside.
 class ScrollViewDelegate {
@@ -96,6 +96,8 @@ public:
     virtual void deaccelerateScrolling(float dt);
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override;
+    // A view off the stage holds no finger, whatever its listener was told.
+    void onExit() override;
 
     static constexpr float kBounceDuration = 0.15f;
     // Up to this share of the view the content may be dragged past its bounds with bounce on.
@@ -118,6 +120,7 @@ protected:
     // The bounds a drag or a glide may reach: the content bounds widened by the bounce inset.
     void updateInsets();
     void notifyScroll();
+    void forgetTouches();
 
     Node* container_ = nullptr;  // a child
     Size viewSize_;
@@ -126,7 +129,7 @@ protected:
     bool bounceable_ = true;
     bool clippingToBounds_ = true;
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
-    std::vector<Touch*> touches_;                     // not retained: the view keeps them while down
+    std::vector<RefPtr<Touch>> touches_;
     bool dragging_ = false;
     bool touchMoved_ = false;
     Vec2 touchPoint_;

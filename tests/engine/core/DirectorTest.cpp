@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "TestActions.h"
@@ -40,6 +42,9 @@ public:
         Scene::cleanup();
         log_->push_back(std::string(name_) + " cleanup");
     }
+
+protected:
+    ~LoggingScene() override { log_->push_back(std::string(name_) + " freed"); }
 
 private:
     std::vector<std::string>* log_ = nullptr;
@@ -104,7 +109,7 @@ TEST(Director, SceneChangesWaitForTheNextFrame) {
     driver.step();
     EXPECT_EQ(director->getRunningScene(), second);
     EXPECT_EQ(log, (std::vector<std::string>{"first enter", "callback returns", "first exit", "first cleanup",
-                                             "second enter"}));
+                                             "first freed", "second enter"}));
 }
 
 TEST(Director, PushPausesTheSceneBelowAndPopResumesIt) {
@@ -135,7 +140,64 @@ TEST(Director, PushPausesTheSceneBelowAndPopResumesIt) {
     EXPECT_EQ(updates, 2);
     EXPECT_GT(progressed, atPush);
     EXPECT_EQ(log, (std::vector<std::string>{"below enter", "below exit", "top enter", "top exit",
-                                             "top cleanup", "below enter"}));
+                                             "top cleanup", "top freed", "below enter"}));
+}
+
+TEST(Director, SceneChangesAskedForTogetherTakeEffectAsIfOneAfterTheOther) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> stack;  // bottom first; the last one runs
+        std::function<void(Director*, std::function<Scene*(const char*)> make)> ask;
+        std::vector<std::string> log;
+        std::string running;
+    };
+    const Case cases[] = {
+        {"pop, then push",
+         {"below", "top"},
+         [](Director* d, auto make) {
+             d->popScene();
+             d->pushScene(make("third"));
+         },
+         {"top exit", "top cleanup", "top freed", "third enter"},
+         "third"},
+        {"push, then pop",
+         {"below", "top"},
+         [](Director* d, auto make) {
+             d->pushScene(make("third"));
+             d->popScene();
+         },
+         {"third cleanup", "third freed"},
+         "top"},
+        {"pop to the root",
+         {"root", "middle", "top"},
+         [](Director* d, auto) { d->popToRootScene(); },
+         {"top exit", "top cleanup", "top freed", "middle cleanup", "middle freed", "root enter"},
+         "root"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> log;  // outlives the driver, whose teardown still logs
+        Driver driver;
+        Director* director = driver.director();
+        auto make = [&](const char* name) -> Scene* {
+            auto* scene = LoggingScene::create(&log, name);
+            scene->setName(name);
+            scene->schedule([](float) {}, "tick");
+            return scene;
+        };
+        for (const char* name : c.stack)
+            director->pushScene(make(name));
+        driver.step();
+        log.clear();
+        director->getRunningScene()->runAction(core_test::Call::create([&] { c.ask(director, make); }));
+        driver.step();
+        EXPECT_TRUE(log.empty()) << c.name;
+        driver.step();
+        EXPECT_EQ(log, c.log) << c.name;
+        Scene* running = director->getRunningScene();
+        ASSERT_NE(running, nullptr) << c.name;
+        EXPECT_EQ(running->getName(), c.running) << c.name;
+        EXPECT_TRUE(running->isScheduled("tick")) << c.name;
+    }
 }
 
 TEST(Director, FadeTransitionSwapsAtHalfTimeAndHandsOverAtTheEnd) {
@@ -161,7 +223,8 @@ TEST(Director, FadeTransitionSwapsAtHalfTimeAndHandsOverAtTheEnd) {
     driver.step();
     EXPECT_EQ(director->getRunningScene(), second);
     EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
-    EXPECT_EQ(log, (std::vector<std::string>{"first enter", "second enter", "first exit", "first cleanup"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first enter", "second enter", "first exit", "first cleanup",
+                                             "first freed"}));
     EXPECT_GE(secondUpdates, 19);  // the new scene ran all through the fade
 }
 

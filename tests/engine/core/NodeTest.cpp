@@ -127,6 +127,59 @@ TEST(Node, InstantActionFiresAtTheNextActionStep) {
     EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
 }
 
+// Always born at the same address, so a new node can take the place of one just freed.
+class SameAddressNode : public Node {
+public:
+    static SameAddressNode* create() { return createAutoreleased<SameAddressNode>(); }
+    static void* operator new(std::size_t size);
+    static void operator delete(void*) {}
+};
+
+alignas(SameAddressNode) unsigned char g_sameAddress[sizeof(SameAddressNode)];
+
+void* SameAddressNode::operator new(std::size_t size) {
+    EXPECT_EQ(size, sizeof(g_sameAddress));
+    return g_sameAddress;
+}
+
+TEST(Node, AnInstantActionStartedFromACallBackFiresAtTheNextStep) {
+    struct Case {
+        const char* name;
+        // Called from the first node's action; returns the node to start the instant action on.
+        std::function<Node*(Scene*, Node* other)> target;
+    };
+    const Case cases[] = {
+        {"a node whose actions step later", [](Scene*, Node* other) { return other; }},
+        {"a new node where a freed one lived",
+         [](Scene* scene, Node* other) {
+             other->removeFromParent();
+             auto* reborn = SameAddressNode::create();
+             EXPECT_EQ(static_cast<Node*>(reborn), other);
+             scene->addChild(reborn);
+             return static_cast<Node*>(reborn);
+         }},
+    };
+    for (const Case& c : cases) {
+        Driver driver;
+        auto* scene = Scene::create();
+        driver.runScene(scene);
+        auto* first = Node::create();
+        auto* other = SameAddressNode::create();
+        scene->addChild(first);
+        scene->addChild(other);
+        first->runAction(core_test::Probe::create(10, [](float) {}));
+        other->runAction(core_test::Probe::create(10, [](float) {}));
+        driver.step();
+        int fired = 0;
+        first->runAction(core_test::Call::create(
+            [&] { c.target(scene, other)->runAction(core_test::Call::create([&] { ++fired; })); }));
+        driver.step();
+        EXPECT_EQ(fired, 0) << c.name;
+        driver.step();
+        EXPECT_EQ(fired, 1) << c.name;
+    }
+}
+
 TEST(Node, ActionsAndSchedulesOfANodeOffStageWaitUntilItEnters) {
     Driver driver;
     auto* scene = Scene::create();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "TestActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -119,6 +121,57 @@ TEST(Scheduler, WorkScheduledDuringAFrameStartsWithTheNext) {
         "self");
     driver.step(3);
     EXPECT_EQ(inner, 5);  // "inner" three times, "self" once
+}
+
+TEST(Scheduler, EveryWayOfAskingDuringOrAfterAFrameStartsWithTheNext) {
+    struct Case {
+        const char* name;
+        // Makes `ask` run during the coming frame, or returns it to run once that frame is over.
+        std::function<std::function<void()>(Scene*, std::function<void()> ask)> arrange;
+    };
+    const Case cases[] = {
+        {"between frames", [](Scene*, std::function<void()> ask) { return ask; }},
+        {"from a timer",
+         [](Scene* scene, std::function<void()> ask) {
+             scene->scheduleOnce([ask](float) { ask(); }, 0, "asker");
+             return std::function<void()>();
+         }},
+        {"from an update",
+         [](Scene* scene, std::function<void()> ask) {
+             Director::getInstance()->getScheduler()->scheduleUpdate(scene, 0, false, [scene, ask](float) {
+                 ask();
+                 Director::getInstance()->getScheduler()->unscheduleUpdate(scene);
+             });
+             return std::function<void()>();
+         }},
+        {"from an action call-back",
+         [](Scene* scene, std::function<void()> ask) {
+             scene->runAction(core_test::Call::create(ask));
+             return std::function<void()>();
+         }},
+    };
+    for (const Case& c : cases) {
+        Driver driver;
+        auto* scene = Scene::create();
+        auto* other = Node::create();
+        scene->addChild(other);
+        driver.runScene(scene);
+        int frame = 1;
+        int timerFrame = 0, updateFrame = 0;
+        auto ask = [&] {
+            scene->scheduleOnce([&](float) { timerFrame = frame; }, 0, "once");
+            driver.director()->getScheduler()->scheduleUpdate(other, 0, false, [&](float) {
+                if (!updateFrame) updateFrame = frame;
+            });
+        };
+        auto afterFrame = c.arrange(scene, ask);
+        driver.step();
+        if (afterFrame) afterFrame();
+        for (frame = 2; frame <= 3; ++frame)
+            driver.step();
+        EXPECT_EQ(timerFrame, 2) << c.name;
+        EXPECT_EQ(updateFrame, 2) << c.name;
+    }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ Probe addProbe(Node* parent, int z, std::vector<std::string>* log, const std::st
     };
     listener->onTouchMoved = [=](Touch*, Event*) { log->push_back(name + " moved"); };
     listener->onTouchEnded = [=](Touch*, Event*) { log->push_back(name + " ended"); };
+    listener->onTouchCancelled = [=](Touch*, Event*) { log->push_back(name + " cancelled"); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     return {node, listener};
 }
@@ -97,6 +98,57 @@ TEST(Touch, ListenersOfAPushedOverSceneArePaused) {
     driver.step();
     driver.tap({1, 1});
     EXPECT_EQ(log, (std::vector<std::string>{"below began", "below ended"}));
+}
+
+TEST(Touch, AClaimEndsInACancelWhenItsNodeLeavesTheStageOrTouchesAreOff) {
+    struct Case {
+        const char* name;
+        std::function<void(Driver&, Probe&)> leave;
+        std::function<void(Driver&, Probe&)> back;  // none when the listener is gone for good
+    };
+    EventDispatcher* dispatcher = nullptr;
+    const Case cases[] = {
+        {"scene covered",
+         [](Driver& d, Probe&) {
+             d.director()->pushScene(Scene::create());
+             d.step();
+         },
+         [](Driver& d, Probe&) {
+             d.director()->popScene();
+             d.step();
+         }},
+        {"node removed", [](Driver&, Probe& p) { p.node->removeFromParent(); }, nullptr},
+        {"node removed without cleanup",
+         [](Driver&, Probe& p) {
+             p.node->retain();
+             p.node->removeFromParentAndCleanup(false);
+         },
+         [](Driver& d, Probe& p) {
+             d.director()->getRunningScene()->addChild(p.node);
+             p.node->release();
+         }},
+        {"touches switched off", [&](Driver&, Probe&) { dispatcher->setEnabled(false); },
+         [&](Driver&, Probe&) { dispatcher->setEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        Driver driver;
+        dispatcher = driver.director()->getEventDispatcher();
+        auto* scene = Scene::create();
+        driver.runScene(scene);
+        std::vector<std::string> log;
+        Probe probe = addProbe(scene, 0, &log, "probe", true, true);
+        driver.touchDown({1, 1});
+        c.leave(driver, probe);
+        driver.touchUp({1, 1});
+        EXPECT_EQ(log, (std::vector<std::string>{"probe began", "probe cancelled"})) << c.name;
+        EXPECT_TRUE(probe.listener->getClaimedTouches().empty()) << c.name;
+        if (!c.back) continue;
+        log.clear();
+        c.back(driver, probe);
+        driver.tap({1, 1});
+        EXPECT_EQ(log, (std::vector<std::string>{"probe began", "probe ended"})) << c.name;
+        EXPECT_TRUE(probe.listener->getClaimedTouches().empty()) << c.name;
+    }
 }
 
 TEST(Touch, LocationsStartPreviousAndView) {
@@ -190,6 +242,64 @@ TEST_F(MenuTest, SlidingOffCancelsAndDisabledOrHiddenMenusTakeNoTouch) {
         driver.tap({100, 200});
         EXPECT_EQ(senders.size(), c.activations) << c.name;
         c.undo();
+    }
+}
+
+TEST_F(MenuTest, AnItemSquashedToNothingTakesNoTap) {
+    // (32, 32) is inside the item's own 64 x 64 box: a screen point taken as local would hit it.
+    auto* holder = Node::create();
+    menu->removeFromParentAndCleanup(false);
+    holder->addChild(menu);
+    scene->addChild(holder);
+    struct Case {
+        const char* name;
+        Node* node;
+        Vec2 scale;
+    };
+    const Case cases[] = {
+        {"item", item, {0, 0}}, {"item flat in x", item, {0, 1}},  {"item flat in y", item, {1, 0}},
+        {"menu", menu, {0, 0}}, {"menu's parent", holder, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        senders.clear();
+        c.node->setScale(c.scale.x, c.scale.y);
+        driver.tap({32, 32});
+        driver.tap({100, 200});
+        EXPECT_TRUE(senders.empty()) << c.name;
+        c.node->setScale(1);
+    }
+    driver.tap({100, 200});
+    EXPECT_EQ(senders.size(), 1u);
+}
+
+TEST_F(MenuTest, AnItemRemovedUnderTheFingerIsNotActivated) {
+    struct Case {
+        const char* name;
+        std::function<void(MenuItem*)> remove;
+    };
+    const Case cases[] = {
+        {"removeChild", [&](MenuItem* it) { menu->removeChild(it); }},
+        {"removeChildByTag", [&](MenuItem* it) { menu->removeChildByTag(it->getTag()); }},
+        {"removeFromParent", [&](MenuItem* it) { it->removeFromParent(); }},
+        {"removeAllChildren", [&](MenuItem*) { menu->removeAllChildren(); }},
+        {"removeAllChildrenWithCleanup(false)",
+         [&](MenuItem*) { menu->removeAllChildrenWithCleanup(false); }},
+    };
+    for (const Case& c : cases) {
+        senders.clear();
+        auto* extra =
+            MenuItemImage::create("UI/btn_add.png", "", [this](Ref* sender) { senders.push_back(sender); });
+        extra->setPosition(300, 300);
+        extra->setTag(9);
+        menu->addChild(extra);
+        driver.step();  // the menu is now the item's only owner: removal frees it
+        driver.touchDown({300, 300});
+        ASSERT_EQ(menu->getSelectedItem(), extra) << c.name;
+        c.remove(extra);
+        EXPECT_EQ(menu->getSelectedItem(), nullptr) << c.name;
+        driver.touchUp({300, 300});
+        EXPECT_TRUE(senders.empty()) << c.name;
+        EXPECT_EQ(menu->getState(), Menu::State::WAITING) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,65 @@ TEST_F(ScrollViewTest, TouchesOutsideTheViewHiddenOrSwitchedOffPassThrough) {
     view_->setTouchEnabled(true);
     driver_.tap(Vec2(250, 400));
     EXPECT_EQ(behindBegan_, 3);
+}
+
+TEST_F(ScrollViewTest, AViewSquashedToNothingTakesNoTouch) {
+    // Squashed about its centre, the whole view lands on (250, 400).
+    view_->setScale(0);
+    driver_.tap(Vec2(250, 400));
+    EXPECT_EQ(behindBegan_, 1);
+    view_->setScale(1);
+    driver_.tap(Vec2(250, 400));
+    EXPECT_EQ(behindBegan_, 1);
+}
+
+TEST_F(ScrollViewTest, AFingerLostWhileCoveredOrHiddenLeavesNothingBehind) {
+    struct Case {
+        const char* name;
+        bool movedFirst;
+        std::function<void()> lose, regain;  // the finger lifts in between
+    };
+    auto push = [this] {
+        driver_.director()->pushScene(Scene::create());
+        step();
+    };
+    auto pop = [this] {
+        driver_.director()->popScene();
+        step();
+    };
+    const Case cases[] = {
+        {"scene covered", false, push, pop},
+        {"scene covered after a drag", true, push, pop},
+        {"view hidden after a drag", true, [this] { view_->setVisible(false); },
+         [this] { view_->setVisible(true); }},
+    };
+    view_->setMinScale(0.5f);
+    view_->setMaxScale(1.5f);
+    for (const Case& c : cases) {
+        driver_.touchDown(Vec2(250, 400));
+        if (c.movedFirst) {
+            driver_.touchMove(Vec2(250, 350));
+            driver_.touchMove(Vec2(250, 300));
+        }
+        c.lose();
+        driver_.touchUp(Vec2(250, 300));
+        c.regain();
+        EXPECT_FALSE(view_->isDragging()) << c.name;
+
+        view_->setContentOffset(Vec2(0, -800));
+        drag(Vec2(250, 300), {{0, 50}, {0, 50}, {0, 50}, {0, 50}});
+        EXPECT_EQ(offset(), Vec2(0, -650)) << c.name << ": the first move only arms the drag";
+        view_->unschedule(ScrollView::kGlideKey);
+
+        driver_.touchDown(Vec2(200, 400), 1);
+        driver_.touchDown(Vec2(300, 400), 2);
+        EXPECT_FALSE(view_->isDragging()) << c.name << ": two fingers pinch";
+        driver_.touchMove(Vec2(350, 400), 2);
+        EXPECT_FLOAT_EQ(view_->getZoomScale(), 1.5f) << c.name;
+        driver_.touchUp(Vec2(350, 400), 2);
+        driver_.touchUp(Vec2(200, 400), 1);
+        view_->getContainer()->setScale(1);
+    }
 }
 
 TEST_F(ScrollViewTest, AReleaseGlidesSlowingEachFrameAndStopsWhenSlow) {
