@@ -1,6 +1,5 @@
 #include "engine/ui/Widget.h"
 
-#include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -50,12 +49,9 @@ void Widget::setTouchEnabled(bool enabled) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
+    // A widget without a picture (size 0) takes nothing, not even a tap on its one point.
     const Size& size = getContentSize();
-    if (!(size.width > 0 && size.height > 0)) return false;
-    const AffineTransform world = getNodeToWorldTransform();
-    const float determinant = world.a * world.d - world.b * world.c;
-    if (determinant == 0 || !std::isfinite(determinant)) return false;
-    return Rect(Vec2::ZERO, size).containsPoint(world.inverted().apply(worldPoint));
+    return size.width > 0 && size.height > 0 && Node::hitTest(worldPoint);
 }
 
 void Widget::onEnter() {

@@ -50,8 +50,7 @@ public:
     void setClickCallback(ClickCallback callback) { clickCallback_ = std::move(callback); }
     void setTouchCallback(TouchCallback callback) { touchCallback_ = std::move(callback); }
 
-    // Whether a point in world space lies in the content box, edges included. A widget whose
-    // world transform cannot be inverted (a scale of 0 somewhere up its parents) contains none.
+    // Node::hitTest for a content box that is not empty.
     bool hitTest(const Vec2& worldPoint) const;
 
     void onEnter() override;
