@@ -11,6 +11,7 @@
 
 #include "desktop/JavaHost.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -289,7 +290,7 @@ int main(int argc, char** argv) {
     startJavaHost();
     if (!app->applicationDidFinishLaunching()) {
         log("desktop host: the application did not launch");
-        Director::destroyInstance();
+        destroyAllSingletons();
         return 1;
     }
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
@@ -300,7 +301,7 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && !host.screenshot(options.screenshot)) status = 1;
     log("desktop host: %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
     host.leave();
-    Director::destroyInstance();
-    KeyValueStore::destroyInstance();
+    // The store closes with the rest, after what the game saved on leaving.
+    destroyAllSingletons();
     return status;
 }

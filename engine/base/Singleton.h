@@ -37,21 +37,26 @@ public:
     }
     // The instance if it has been made, else null; makes nothing.
     static T* find() { return instance_; }
-    // The next get makes a fresh instance.
+    // The next get makes a fresh instance. While it goes, get and find still answer the instance
+    // going, so that what its destructor ends (a scene's nodes, for one) can still reach it.
     static void destroy() {
         T* instance = instance_;
-        if (!instance) return;
-        instance_ = nullptr;
+        if (!instance || destroying_) return;
+        destroying_ = true;
         unregisterSingleton(&Singleton::destroy);
         if constexpr (std::is_base_of_v<Ref, T>) {
+            instance_ = nullptr;
             instance->release();
         } else {
             delete instance;
+            instance_ = nullptr;
         }
+        destroying_ = false;
     }
 
 private:
     static inline T* instance_ = nullptr;
+    static inline bool destroying_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Renderer.h"
@@ -15,22 +16,17 @@
 #include "engine/core/View.h"
 
 namespace engine {
-namespace {
-Director* g_director = nullptr;
-}
 
 Director* Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return g_director;
+    return Singleton<Director>::get();
 }
 
 bool Director::hasInstance() {
-    return g_director != nullptr;
+    return Singleton<Director>::find() != nullptr;
 }
 
 void Director::destroyInstance() {
-    delete g_director;
-    g_director = nullptr;
+    Singleton<Director>::destroy();
 }
 
 Director::Director()
@@ -58,8 +54,6 @@ Director::~Director() {
     eventDispatcher_->removeAllEventListeners();
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
-    // Node destructors that still run after this point must not recreate a director.
-    g_director = nullptr;
 }
 
 void Director::setRenderer(std::unique_ptr<Renderer> renderer) {

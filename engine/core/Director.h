@@ -11,6 +11,9 @@
 
 namespace engine {
 
+template <typename T>
+class Singleton;
+
 class ActionManager;
 class EventDispatcher;
 class Scene;
@@ -82,6 +85,7 @@ public:
     ~Director();
 
 private:
+    friend class Singleton<Director>;
     Director();
     void applySceneChanges();
     bool isOnStack(const Scene* scene) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/core/Director.h"
 #include "engine/core/Texture2D.h"
 #include "engine/storage/FileAccess.h"
@@ -38,7 +39,6 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const
 }
 
 namespace {
-SpriteFrameCache* g_frameCache = nullptr;
 
 // "{x,y}" and "{{x,y},{w,h}}" as the sheets write them.
 bool parseNumbers(const char* text, float* out, int count) {
@@ -73,13 +73,11 @@ const char* textOf(const tinyxml2::XMLElement* e) {
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!g_frameCache) g_frameCache = new SpriteFrameCache();
-    return g_frameCache;
+    return Singleton<SpriteFrameCache>::get();
 }
 
 void SpriteFrameCache::destroyInstance() {
-    delete g_frameCache;
-    g_frameCache = nullptr;
+    Singleton<SpriteFrameCache>::destroy();
 }
 
 SpriteFrameCache::~SpriteFrameCache() {

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+template <typename T>
+class Singleton;
+
 class Texture2D;
 
 // A rectangle of a texture, as packed in a sheet: possibly rotated a quarter turn and trimmed
@@ -54,6 +57,7 @@ public:
     void removeSpriteFrames();
 
 private:
+    friend class Singleton<SpriteFrameCache>;
     SpriteFrameCache() = default;
     ~SpriteFrameCache();
     void loadSheet(const std::string& plist, std::string textureFile);

@@ -4,11 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/Singleton.h"
 
 namespace engine {
 namespace {
-HttpClient* g_client = nullptr;
-
 size_t appendTo(char* data, size_t size, size_t count, void* out) {
     auto* buffer = static_cast<std::vector<char>*>(out);
     buffer->insert(buffer->end(), data, data + size * count);
@@ -21,13 +20,11 @@ HttpRequest* HttpRequest::create() {
 }
 
 HttpClient* HttpClient::getInstance() {
-    if (!g_client) g_client = new HttpClient();
-    return g_client;
+    return Singleton<HttpClient>::get();
 }
 
 void HttpClient::destroyInstance() {
-    delete g_client;
-    g_client = nullptr;
+    Singleton<HttpClient>::destroy();
 }
 
 HttpClient::HttpClient() {
@@ -96,7 +93,7 @@ void HttpClient::run() {
         MainThreadQueue::post([completion = std::move(completion)] {
             completion->response->request_ = completion->request;
             if (const auto& callback = completion->request->getResponseCallback()) {
-                callback(g_client, completion->response);
+                callback(Singleton<HttpClient>::find(), completion->response);
             }
         });
     }

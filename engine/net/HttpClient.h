@@ -15,6 +15,8 @@ namespace engine {
 
 class HttpClient;
 class HttpResponse;
+template <typename T>
+class Singleton;
 
 // What to send. Kept whole by the response, so a request can be sent again as it was.
 class HttpRequest : public Ref {
@@ -97,6 +99,7 @@ private:
         int readTimeout = 0;
     };
 
+    friend class Singleton<HttpClient>;
     HttpClient();
     ~HttpClient();
     void run();

@@ -12,6 +12,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/StringUtils.h"
 #include "engine/storage/FileAccess.h"
 
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 constexpr const char* kFileName = "store.sqlite";
 // Long enough to ride out a checkpoint by another connection, short enough not to stall a frame for long.
 constexpr int kBusyTimeoutMs = 200;
-
-std::unique_ptr<KeyValueStore>& instanceSlot() {
-    static std::unique_ptr<KeyValueStore> instance;
-    return instance;
-}
 
 // Stored numbers must read back the same whatever locale the host process has switched to.
 locale_t cLocale() {
@@ -114,13 +110,12 @@ struct KeyValueStore::Statements {
 };
 
 KeyValueStore& KeyValueStore::getInstance() {
-    std::unique_ptr<KeyValueStore>& slot = instanceSlot();
-    if (!slot) slot.reset(new KeyValueStore(FileAccess::getWritablePath() + kFileName));
-    return *slot;
+    return *Singleton<KeyValueStore>::get(
+        [] { return new KeyValueStore(FileAccess::getWritablePath() + kFileName); });
 }
 
 void KeyValueStore::destroyInstance() {
-    instanceSlot().reset();
+    Singleton<KeyValueStore>::destroy();
 }
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {

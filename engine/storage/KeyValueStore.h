@@ -10,6 +10,9 @@ struct sqlite3;
 
 namespace engine {
 
+template <typename T>
+class Singleton;
+
 // The game's settings: typed values under any key text, kept in one SQLite database
 // (store.sqlite under FileAccess::getWritablePath()). Reads come from memory; every set that changes
 // something is written through at once. Main thread only.
@@ -52,6 +55,7 @@ private:
     };
     struct Statements;
 
+    friend class Singleton<KeyValueStore>;
     explicit KeyValueStore(std::string path);
     // A file that is corrupt, not a database or cannot be written is moved aside for a fresh one; when
     // even that fails the store lives in memory for this session.

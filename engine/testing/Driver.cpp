@@ -14,11 +14,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SpriteFrame.h"
 #include "engine/core/View.h"
-#include "engine/net/HttpClient.h"
 #include "engine/storage/FileAccess.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/text/Label.h"
 
 #ifndef IDLE_SOURCE_DIR
@@ -28,15 +25,12 @@
 namespace engine::testing {
 
 namespace {
-// The singletons first, newest first: the game's lean on the engine's until they go.
+// Every singleton, the engine's with the game's, newest first: the game's lean on the engine's
+// until they go.
 void resetProcessState() {
-    destroyAllSingletons();
     AudioEngine::end();
-    HttpClient::destroyInstance();
-    Director::destroyInstance();
-    SpriteFrameCache::destroyInstance();
+    destroyAllSingletons();
     Label::purgeFontCache();
-    KeyValueStore::destroyInstance();
     AutoreleasePool::instance().drain();
     MainThreadQueue::clear();
     Random::clearScript();

@@ -1,6 +1,5 @@
 #include "engine/ui/Widget.h"
 
-
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"

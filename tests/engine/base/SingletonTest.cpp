@@ -29,6 +29,12 @@ struct MakesAnother {
     }
 };
 
+// Asks for itself while it goes, as a node ended by a director's destructor asks for the director.
+struct AsksForItself {
+    ~AsksForItself() { seenWhileGoing = Singleton<AsksForItself>::find(); }
+    static inline AsksForItself* seenWhileGoing = nullptr;
+};
+
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,6 +72,13 @@ TEST_F(SingletonTest, OneDestroyedAloneLeavesTheListAndComesBackFresh) {
     ended.clear();
     engine::destroyAllSingletons();
     EXPECT_EQ(ended, (std::vector<std::string>{"plain 1", "plain 2"})) << "each ended once, newest first";
+}
+
+TEST_F(SingletonTest, WhileItGoesItStillAnswersForItself) {
+    AsksForItself* instance = Singleton<AsksForItself>::get();
+    engine::destroyAllSingletons();
+    EXPECT_EQ(AsksForItself::seenWhileGoing, instance);
+    EXPECT_EQ(Singleton<AsksForItself>::find(), nullptr);
 }
 
 TEST_F(SingletonTest, ARefCountedOneIsReleasedSoAHolderKeepsItAlive) {
