@@ -123,7 +123,7 @@ void Game::initData() {
     }
 
     spUnitCount = loadInRange("TOTAL_CAN_USE_UNIT", 10, 0, 20);
-    rechargeTimeLeft = data().loadData("IAP_COURT_TIME", 3600);
+    rechargeTimeLeft = loadInRange("IAP_COURT_TIME", 3600, 0, 3600);
 
     for (int i = 0; i < 3; ++i)
         coinShown[i] = data().loadData(kMilestoneKeys[i], false);

@@ -135,8 +135,10 @@ public:
     // The row's own view of its damage; the monster aims and the attack counts by it.
     bool damaged = false;
 
-private:
+    // 1..9, fixed at construction.
     int number() const;
+
+private:
     bool isFirstRow() const { return number() == 1; }
     void requestBaseDialog();
     void buildPanels(int n, float wallY, bool tablet, bool japanese);

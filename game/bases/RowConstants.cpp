@@ -1,5 +1,9 @@
 #include "game/bases/RowConstants.h"
 
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
 namespace {
 
 // The panel descriptions are the base dialog's two description lines run together, so the two
@@ -30,5 +34,10 @@ const RowConstants kRows[9] = {
 }  // namespace
 
 const RowConstants& rowConstants(int n) {
+    if (n < 1 || n > 9) {
+        int kept = std::clamp(n, 1, 9);
+        engine::log("bases: %d is not a forward-base row; row %d stands in", n, kept);
+        n = kept;
+    }
     return kRows[n - 1];
 }

@@ -29,5 +29,5 @@ struct RowConstants {
     float repairFactor;
 };
 
-// n = 1..9.
+// n = 1..9; another n logs and gets the nearest row's.
 const RowConstants& rowConstants(int n);

@@ -387,6 +387,8 @@ void BossAI::removeLabelCallBack(engine::Ref*, engine::Label* label) {
 }
 
 bool BossAI::cannonAttack() {
+    // One kill per monster: a second shot that lands while the kill runs would pay it again.
+    if (killing) return false;
     if (hp >= 1) {
         bossSprite->runAction(Sequence::create(
             DelayTime::create(0.5f), CallFunc::create([this] { CannonAddCoinCallBack(nullptr, true); })));

@@ -97,6 +97,7 @@ public:
     void getAttack(int64_t d);
     // A mega-cannon shot has arrived: true for a hit (damage now, pay 0.5 s later), false when it
     // started the kill (HP below 1): the reward 0.5 s later, dead (L - 1) x 0.05 + 2.4 s later.
+    // A shot while the kill runs does nothing (false).
     bool cannonAttack();
     // The super hero's damage, p points; pays nothing.
     void getAttackByUnit(int64_t p);

@@ -49,6 +49,10 @@ engine::Node* BossAI::SetUpEnemyAttackMenu() {
 }
 
 void BossAI::AttackEnemy(int row) {
+    if (row < 1 || row > 9) {
+        engine::log("battle: no fireball at row %d, which is not a forward-base row", row);
+        return;
+    }
     int slot = 0;
     while (slot < kSlots && fireballInFlight[slot])
         ++slot;

@@ -18,6 +18,9 @@ namespace {
 
 constexpr float kTopBarHeight = 100 - 5;
 constexpr float kMoveLock = 0.5f;
+// The focus step's factor stops growing here, a step of 5,000,000 points, far past any
+// battlefield: left idle for a year of frames it would otherwise overflow.
+constexpr int32_t kMaxFocusSpeed = 1'000'000;
 
 Game& game() {
     return *Game::getInstance();
@@ -205,7 +208,7 @@ void GameNode::MoveToEnemyAction() {
             if (reached || now == before) focusDirection = 0;
         }
     }
-    ++focusSpeed;
+    if (focusSpeed < kMaxFocusSpeed) ++focusSpeed;
 }
 
 // --- warning bars -------------------------------------------------------------------------------

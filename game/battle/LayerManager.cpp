@@ -173,7 +173,10 @@ void LayerManager::update(float dt) {
         g.popupRequest = -1;
     }
     if (g.cannonFired) {
-        createPTSeffect(bossAI->cannonAttack(), true);
+        // A shot that lands while the kill runs is ignored, sparkles and all.
+        bool ignored = bossAI->killing;
+        bool damaged = bossAI->cannonAttack();
+        if (!ignored) createPTSeffect(damaged, true);
         g.cannonFired = false;
     }
     spUnitManager->spUnitProcess(dt);

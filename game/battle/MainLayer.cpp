@@ -249,8 +249,8 @@ void MainLayer::ChangeCannon(int type) {
 
     float cx = centreX();
     baseSprite->setTexture(baseFile("_idle01.png"));
-    int y = static_cast<int>(baseSprite->getContentSize().height / 2 + 120) + (cannonType == 3 ? 20 : 0);
-    baseSprite->setPosition(cx, static_cast<float>(y));
+    Vec2 rest = restingPlace();
+    baseSprite->setPosition(rest);
 
     gaugeFrame->setPosition(
         cx, baseSprite->getContentSize().height + 120 + gaugeFrame->getContentSize().height / 2);
@@ -258,7 +258,7 @@ void MainLayer::ChangeCannon(int type) {
     gaugeBar->setPosition(gaugeFrame->getPositionX() + 15, gaugeFrame->getPositionY());
 
     baseLight->setTexture(baseFile("_light.png"));
-    baseLight->setPosition(cx, static_cast<float>(y));
+    baseLight->setPosition(rest);
 
     levelLabel->setString(
         formatString(isJapaneseDevice() ? "マザーベース LV.%d" : "MOTHER BASE LV.%d", cannonType));
@@ -523,7 +523,14 @@ void MainLayer::IdleCannonCallback(engine::Ref*) {
     baseSprite->setTexture(baseFile("_idle01.png"));
     menuToggleMenu->setEnabled(true);
     Game::getInstance()->cannonBusy = false;
-    baseSprite->setPosition(baseSprite->getPosition() - openOffset[cannonType - 1]);
+    // Back to where the current type rests: a level-up while the base stood open has already
+    // moved it there, and taking an open offset off again would sink it.
+    baseSprite->setPosition(restingPlace());
+}
+
+Vec2 MainLayer::restingPlace() const {
+    int y = static_cast<int>(baseSprite->getContentSize().height / 2 + 120) + (cannonType == 3 ? 20 : 0);
+    return Vec2(centreX(), static_cast<float>(y));
 }
 
 void MainLayer::setTouchEnable(bool enable) {

@@ -121,4 +121,6 @@ private:
     void addExplosion(float impact, float wait);
     engine::Sprite* addEffect(const std::string& file, engine::Vec2 position, int z);
     std::string baseFile(const char* rest) const;
+    // Where the base of the current type stands closed.
+    engine::Vec2 restingPlace() const;
 };

@@ -1,5 +1,6 @@
 #include "game/battle/SuperHero.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ void SuperHero::createSH(Vec2 bossPos, engine::Size size, float openingTime) {
 
     Game* game = Game::getInstance();
     float tens = static_cast<float>(game->morale / 10);
-    attackBossScore = truncateToInt64(static_cast<float>(game->battlePower) * (tens / 10.0f) + 50.0f);
+    // One fused single-precision multiply-add: rounding the product first can add a point.
+    attackBossScore = truncateToInt64(std::fma(static_cast<float>(game->battlePower), tens / 10.0f, 50.0f));
 
     heroSprite = engine::Sprite::create("Super Hero/SH_appear01.png");
     float height = heroSprite->getContentSize().height;

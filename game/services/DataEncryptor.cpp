@@ -330,13 +330,17 @@ std::string Hashids::encodeHex(const std::string& hex) const {
 
 std::string Hashids::decodeHex(const std::string& text) const {
     static constexpr char kHex[] = "0123456789abcdef";
+    std::vector<uint64_t> numbers = decode(text);
     std::string hex;
-    for (uint64_t number : decode(text)) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
         std::string digits;
-        do {
+        for (uint64_t number = numbers[i]; number > 0; number /= 16)
             digits.insert(digits.begin(), kHex[number % 16]);
-            number /= 16;
-        } while (number > 0);
+        // encodeHex makes every chunk "1" and 12 digits, the last "1" and 1 to 12: anything else is
+        // an id of other numbers, not of hexadecimal text.
+        bool last = i + 1 == numbers.size();
+        if (digits.size() < 2 || digits.size() > 13 || digits[0] != '1' || (!last && digits.size() != 13))
+            return "";
         hex += digits.substr(1);
     }
     return hex;

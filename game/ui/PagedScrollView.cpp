@@ -1,5 +1,6 @@
 #include "game/ui/PagedScrollView.h"
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Touch.h"
@@ -20,9 +21,15 @@ void PagedScrollView::setDirection(Direction direction) {
     page_ = 0;
     touchBegan_ = Vec2::ZERO;
     const engine::Size& content = container_->getContentSize();
-    float pages = direction == Direction::HORIZONTAL ? content.width / viewSize_.width
-                                                     : content.height / viewSize_.height;
-    pageCount_ = static_cast<int>(std::ceil(pages));
+    bool horizontal = direction == Direction::HORIZONTAL;
+    float extent = horizontal ? viewSize_.width : viewSize_.height;
+    float pages = (horizontal ? content.width : content.height) / extent;
+    // A view without extent holds no page, and no count may leave the int range.
+    if (!(extent > 0) || !(pages > 0)) {
+        pageCount_ = 0;
+    } else {
+        pageCount_ = pages >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(std::ceil(pages));
+    }
 }
 
 void PagedScrollView::snapPage() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,20 @@ TEST_F(Placeholders, BadManifestOrArgumentsWriteNothing) {
 
 TEST(CommittedArtworks, MatchTheManifest) {
     EXPECT_EQ(placeholders::runTool({"--check", IDLE_SOURCE_DIR "/artworks"}), 0);
+}
+
+TEST(CommittedArtworks, HoldTheImageTheShareSheetIsGiven) {
+    for (const char* document : {"localized_en.json", "localized_ja.json"}) {
+        std::ifstream in(std::string(IDLE_SOURCE_DIR "/artworks/") + document);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string key = "\"IMAGE_SHARE\": \"";
+        std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << document;
+        at += key.size();
+        std::string image = text.substr(at, text.find('"', at) - at);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::string(IDLE_SOURCE_DIR "/artworks/") + image))
+            << image << " named in " << document;
+    }
 }
 
 }  // namespace

@@ -153,6 +153,7 @@ TEST_F(GameTest, StoredValuesLoadWithTheirClamps) {
     auto rowFiveLevel = [](const Game& g) { return int64_t{g.baseLevel[5]}; };
     auto defenseLevel = [](const Game& g) { return int64_t{g.defenseLevel}; };
     auto spUnitCount = [](const Game& g) { return int64_t{g.spUnitCount}; };
+    auto recharge = [](const Game& g) { return int64_t{g.rechargeTimeLeft}; };
     const Case cases[] = {
         {"DATA_SAVE_SCORE", "-5", score, kLargest, 0},
         {"DATA_SAVE_SCORE", "123456789012", score, 123456789012, 0},
@@ -184,6 +185,10 @@ TEST_F(GameTest, StoredValuesLoadWithTheirClamps) {
         {"TOTAL_CAN_USE_UNIT", "20", spUnitCount, 20, 0},
         {"TOTAL_CAN_USE_UNIT", "21", spUnitCount, 20, 1},
         {"TOTAL_CAN_USE_UNIT", "-3", spUnitCount, 0, 1},
+        {"IAP_COURT_TIME", "1800", recharge, 1800, 0},
+        {"IAP_COURT_TIME", "3601", recharge, 3600, 1},
+        {"IAP_COURT_TIME", "-7", recharge, 0, 1},
+        {"IAP_COURT_TIME", "junk", recharge, 0, 2},  // unparsable, then clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " stored as '" + c.stored + "'");

@@ -51,6 +51,15 @@ protected:
     }
 };
 
+TEST_F(ForwardBaseRowTest, ANumberOutsideOneToNineGetsTheNearestRowWithALogLine) {
+    for (auto [n, kept] : {std::pair{0, 1}, {-5, 1}, {10, 9}, {99, 9}}) {
+        LogCapture log;
+        ForwardBaseRow row(n);
+        EXPECT_EQ(row.number(), kept) << n;
+        EXPECT_TRUE(log.saw("is not a forward-base row")) << n;
+    }
+}
+
 TEST_F(ForwardBaseRowTest, TheWallPanelsAndButtonsStandWhereTheirPicturesPutThem) {
     buildField();
     for (int n : {1, 4, 9}) {

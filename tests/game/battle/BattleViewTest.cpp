@@ -159,6 +159,15 @@ TEST_F(BattleViewTest, TheFocusScrollEndsWhenTheFireballIsGone) {
     EXPECT_EQ(view().GetOffsetY(), held + 50) << "the view is free again";
 }
 
+TEST_F(BattleViewTest, TheIdleFocusFactorStopsGrowingLongBeforeItCouldOverflow) {
+    build();
+    view().focusSpeed = 999'998;
+    step(3);
+    EXPECT_EQ(view().focusSpeed, 1'000'000);
+    view().movetoEmemy();
+    EXPECT_EQ(view().focusSpeed, 6) << "every scroll starts afresh";
+}
+
 TEST_F(BattleViewTest, ATapOnTheBattlefieldIsHandledOnce) {
     build();
     driver().tap(Vec2(100, 400));

@@ -65,6 +65,17 @@ TEST_F(FireballTest, TheTargetIsOnTheRowWithinThreeHundredPointsOfTheCentre) {
     EXPECT_EQ(stored("TOTAL_BOSS_ATTACK_COURT"), "2");
 }
 
+TEST_F(FireballTest, AnAttackOnNoForwardBaseRowThrowsNothing) {
+    BossAI& boss = addMonster(2);
+    for (int row : {0, 10, -3, 1000}) {
+        battle_test::LogCapture log;
+        boss.AttackEnemy(row);
+        EXPECT_FALSE(boss.isFireEnemy()) << row;
+        EXPECT_TRUE(log.saw("not a forward-base row")) << row;
+    }
+    EXPECT_EQ(stored("TOTAL_BOSS_ATTACK_COURT"), "absent");
+}
+
 TEST_F(FireballTest, AFourthAttackWhileThreeFlyDoesNothing) {
     BossAI& boss = addMonster(2);
     for (int i = 0; i < 3; ++i)

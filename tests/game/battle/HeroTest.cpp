@@ -59,6 +59,23 @@ TEST_F(HeroTest, TheHerosTimelineFromTheCallToTheReset) {
     EXPECT_TRUE(game().resumeBattleBgm);
 }
 
+TEST_F(HeroTest, TheTapDamageIsOneFusedMultiplyAddOfPowerAndMorale) {
+    struct Case {
+        int64_t power;
+        int32_t morale;
+        int64_t perTap;
+    };
+    // Rounded after the multiplication, 953,209 x 1.1 + 50 would give 1,048,580.
+    const Case cases[] = {{1000, 100, 1050}, {953'209, 110, 1'048'579}, {0, 150, 50}, {77, 59, 88}};
+    for (const Case& c : cases) {
+        game().battlePower = c.power;
+        game().morale = c.morale;
+        lm().addSpUnit(0, 3.8f);
+        EXPECT_EQ(hero().attackBossScore, c.perTap) << c.power << " at morale " << c.morale;
+        stepSeconds(18);
+    }
+}
+
 TEST_F(HeroTest, FortyTapsAndTheTimeUpHitGiveAFinalBlowOf60700) {
     int64_t hp = boss().NowBossHp();
     callHero();

@@ -150,6 +150,19 @@ TEST_F(MainLayerTest, TheBaseClosesAfterTheShotUnlessTheChargeHoldsItOpen) {
     EXPECT_EQ(base().shotsSinceOpen, 0);
 }
 
+TEST_F(MainLayerTest, ALevelUpWhileTheBaseStandsOpenClosesItWhereTheNewTypeRests) {
+    layer()->schedule([this](float dt) { base().update(dt); }, "tick");
+    charge(20);
+    game().cannonCutIn = false;
+    ASSERT_GT(secondsUntil(game().cannonFired, 2), 0);
+    base().ChangeCannon(2);
+    const Vec2 rest = base().baseSprite->getPosition();
+    EXPECT_FLOAT_EQ(rest.y, 255) << "where type 2 stands closed";
+    stepSeconds(3);
+    ASSERT_EQ(base().cannonState, 0);
+    EXPECT_EQ(base().baseSprite->getPosition(), rest) << "not sunk by an open offset";
+}
+
 TEST_F(MainLayerTest, TypesChangeTheBaseAndThePanel) {
     struct Case {
         int type;

@@ -57,6 +57,21 @@ TEST(BattleNumberText, TheMonstersAndTheMotherBasesTextsAreTheGamesNumberText) {
     }
 }
 
+TEST_F(MonsterTest, ASecondShotDuringTheKillPaysNothingMore) {
+    BossAI& boss = addMonster(10);
+    startOwnerTick();
+    boss.setBossHp(0);
+    game().cannonFired = true;
+    step();
+    ASSERT_TRUE(boss.killing);
+    stepSeconds(1);
+    game().cannonFired = true;
+    stepSeconds(3);
+    EXPECT_TRUE(boss.checkBossDead());
+    EXPECT_EQ(game().score, 3'110'752'500'000) << "monster 10's reward once, in tenths";
+    EXPECT_EQ(stored("TOTAL_CANNON_ATTACK_ADD_COIN"), "3110752500000");
+}
+
 TEST_F(MonsterTest, FarEndlessFormsStopAtTheLargestInt64AndPayIt) {
     EXPECT_EQ(BossAI::maxHpOf(1000), kLargest);
     EXPECT_EQ(BossAI::regenOf(1000), kLargest);

@@ -155,7 +155,10 @@ TEST(DataEncryptor, HexIdsRejectWhatTheyCannotCode) {
         EXPECT_EQ(encryptor().toHash(text, "salt"), "");
     }
     const std::string id = encryptor().toHash("deadbeef", "salt");
+    // "G5B88B88" is a valid id of a number without the chunk marker toHash puts in front.
     const std::string notIds[] = {"", "abcdefgh", "!!!!!!!!", id.substr(1), id + "0"};
+    EXPECT_EQ(Hashids("", 8, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ").decode("G5B88B88").size(), 1u);
+    EXPECT_EQ(encryptor().fromHash("G5B88B88", ""), "") << "toHash never makes it";
     for (const std::string& text : notIds) {
         SCOPED_TRACE(text);
         EXPECT_EQ(encryptor().fromHash(text, "salt"), "");

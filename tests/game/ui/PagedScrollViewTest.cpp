@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -69,6 +71,26 @@ TEST_F(PagedScrollViewTest, CountsPagesAlongItsDirectionOnlyWhenTheDirectionIsSe
     EXPECT_EQ(view_->getPage(), 0);
     view_->setDirection(engine::ScrollView::Direction::BOTH);
     EXPECT_EQ(view_->getPageCount(), 4) << "both only stores the direction";
+}
+
+TEST_F(PagedScrollViewTest, AViewWithoutExtentHasNoPagesAndAHugeContentNoOverflow) {
+    struct Case {
+        Size view;
+        Size content;
+        int pages;
+    };
+    const Case cases[] = {
+        {{0, 400}, {1000, 400}, 0},
+        {{0, 400}, {0, 400}, 0},
+        {{320, 400}, {0, 400}, 0},
+        {{1e-30f, 400}, {1e30f, 400}, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        auto* view = PagedScrollView::create(c.view, nullptr);
+        view->setContentSize(c.content);
+        view->setDirection(engine::ScrollView::Direction::HORIZONTAL);
+        EXPECT_EQ(view->getPageCount(), c.pages) << c.view.width << " over " << c.content.width;
+    }
 }
 
 TEST_F(PagedScrollViewTest, AFastMoveOrALongDragTurnsThePage) {
