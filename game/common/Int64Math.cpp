@@ -17,6 +17,13 @@ int64_t truncateToInt64(float value) {
     return static_cast<int64_t>(value);
 }
 
+int64_t truncateToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(kTwoTo63)) return kLargest;
+    if (value < -static_cast<double>(kTwoTo63)) return kSmallest;
+    return static_cast<int64_t>(value);
+}
+
 int64_t addSaturating(int64_t a, int64_t b) {
     int64_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
