@@ -144,11 +144,18 @@ TEST_F(PlatformListenersTest, TheCommonCallbackGoesToShareThenRankThenTheCommonL
 TEST_F(PlatformListenersTest, ThePlayerCentredScoresGiveTheRankOfTheOneEntry) {
     struct Case {
         const char* what;
-        const char* json;
+        std::string json;
         Events events;
+    };
+    // The one entry, 2 levels, with a member nesting arrays to the depth asked for.
+    auto nestedTo = [](int depth) {
+        return R"([{"rank": 7, "deep": )" + std::string(depth - 2, '[') + std::string(depth - 2, ']') + "}]";
     };
     const Case cases[] = {
         {"a rank of 12.0", R"([{"rank": 12.0, "name": "me"}])", {"rank GameCenter_Rank_weekly 12"}},
+        {"64 levels deep", nestedTo(64), {"rank GameCenter_Rank_weekly 7"}},
+        {"65 levels deep", nestedTo(65), {}},
+        {"200,000 levels deep", std::string(200'000, '['), {}},
         {"a fractional rank truncates", R"([{"rank": 3.9}])", {"rank GameCenter_Rank_weekly 3"}},
         {"no rank member counts as 0", R"([{"name": "me"}])", {"rank GameCenter_Rank_weekly 0"}},
         {"a rank as text", R"([{"rank": "12"}])", {}},
