@@ -45,8 +45,9 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-// A double truncated toward zero into an int, saturating at the limits.
+// A double truncated toward zero into an int, saturating at the limits; NaN gives 0.
 int truncatedInt(double value) {
+    if (std::isnan(value)) return 0;
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(value);
@@ -242,6 +243,8 @@ void Game::onIncrementalAchievementUnlocked(const std::string& name) {
 }
 
 void Game::onIncrementalAchievementStep(const std::string& name, double steps) {
+    if (std::isnan(steps))
+        engine::log("game services: the steps of %s are not a number; they count as 0", name.c_str());
     if (gameCenterListener) gameCenterListener->incrementalAchievementStepped(name, truncatedInt(steps));
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ using game_test::LogCapture;
 using Events = std::vector<std::string>;
 
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The game's four listeners in one, noting every call it gets.
 class Listeners : public SocialShareListener,
@@ -198,6 +202,18 @@ TEST_F(PlatformListenersTest, TheClientsReportsReachTheGamesListenersOnlyWhenSet
         {"steps truncate",
          [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", 4.99); },
          {"stepped a2 4"}},
+        {"negative steps truncate toward zero",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", -4.99); },
+         {"stepped a2 -4"}},
+        {"infinite steps stop at the largest int",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", kInfinity); },
+         {"stepped a2 2147483647"}},
+        {"negative infinite steps stop at the smallest int",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", -kInfinity); },
+         {"stepped a2 -2147483648"}},
+        {"steps past int stop at the largest int",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", 1e10); },
+         {"stepped a2 2147483647"}},
         {"unlock", [](GameServicesListener& l) { l.onAchievementUnlocked("a3", true); }, {"unlocked a3 new"}},
         {"an error goes nowhere",
          [](GameServicesListener& l) { l.onMyScoreError("all", 1, 0, 7, "denied"); },
@@ -215,6 +231,16 @@ TEST_F(PlatformListenersTest, TheClientsReportsReachTheGamesListenersOnlyWhenSet
             EXPECT_EQ(listeners.take(), listening ? c.events : Events{});
         }
     }
+}
+
+TEST_F(PlatformListenersTest, NaNStepsCountAsNoneAndAreLoggedOnce) {
+    setListeners(false, false, true, false);
+    LogCapture log;
+    gameServices.deliver([](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", std::nan("")); });
+    driver->step();
+    EXPECT_EQ(listeners.take(), Events{"stepped a2 0"});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("a2"), std::string::npos) << log.lines().front();
 }
 
 TEST_F(PlatformListenersTest, TheReviewPromptsChoicesReachTheReviewListener) {
