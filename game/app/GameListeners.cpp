@@ -1,12 +1,11 @@
 // Game as the listener of the platform's services: the plug-in SDK's clients, the Java part's
 // common callback, the store page, the social-media promotion and the web-view ad slot.
 
-#include <rapidjson/document.h>
-
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -15,6 +14,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/app/Listeners.h"
+#include "game/common/Json.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 #include "game/services/LocaleManager.h"
@@ -45,8 +45,9 @@ int leadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-// A double truncated toward zero into an int, saturating at the limits.
+// A double truncated toward zero into an int, saturating at the limits; NaN gives 0.
 int truncatedInt(double value) {
+    if (std::isnan(value)) return 0;
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(value);
@@ -218,13 +219,14 @@ void Game::onMyScore(const std::string& board, int timeSpan, int collection, lon
 
 // The game asks for one entry, the player's own; any other answer carries no rank of the player.
 void Game::onPlayerCenteredScores(const std::string& board, int, int, const std::string& json) {
-    rapidjson::Document document;
-    document.Parse(json.data(), json.size());
-    if (document.HasParseError() || !document.IsArray() || document.Size() != 1 || !document[0].IsObject()) {
+    std::optional<rapidjson::Document> document =
+        parseJson(json, "game services: the scores of " + board, "no rank");
+    if (!document) return;
+    if (!document->IsArray() || document->Size() != 1 || !(*document)[0].IsObject()) {
         engine::log("game services: the scores of %s are not one entry; no rank", board.c_str());
         return;
     }
-    const rapidjson::Value& entry = document[0];
+    const rapidjson::Value& entry = (*document)[0];
     double rank = 0;
     if (auto found = entry.FindMember("rank"); found != entry.MemberEnd()) {
         if (!found->value.IsNumber() || std::fabs(found->value.GetDouble()) > INT_MAX) {
@@ -241,6 +243,8 @@ void Game::onIncrementalAchievementUnlocked(const std::string& name) {
 }
 
 void Game::onIncrementalAchievementStep(const std::string& name, double steps) {
+    if (std::isnan(steps))
+        engine::log("game services: the steps of %s are not a number; they count as 0", name.c_str());
     if (gameCenterListener) gameCenterListener->incrementalAchievementStepped(name, truncatedInt(steps));
 }
 

@@ -1,17 +1,18 @@
 #include "game/services/DataManager.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <iomanip>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/common/Json.h"
 #include "game/platform/GameServices.h"
 #include "game/services/DataEncryptor.h"
 #include "game/services/Settings.h"
@@ -164,6 +165,8 @@ void DataManager::saveDataCloud(const std::string& key, const std::string& text)
         engine::log("data: the cloud document is not a JSON object; %s is not kept in it", key.c_str());
     }
 
+    // The writer recurses through the nesting; the document, parsed within the depth limit and given
+    // only string members since, stays within it.
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     document.Accept(writer);
@@ -190,12 +193,7 @@ std::string DataManager::loadDataLocal(const std::string& key, const std::string
 }
 
 void DataManager::onLoadGameData(const std::string& text) {
-    auto parsed = std::make_unique<rapidjson::Document>();
-    parsed->Parse(text.data(), text.size());
-    if (parsed->HasParseError()) {
-        engine::log("data: the cloud saved game is not JSON (%s at offset %zu); the cloud document is kept",
-                    rapidjson::GetParseError_En(parsed->GetParseError()), parsed->GetErrorOffset());
-        return;
-    }
-    cloudDocument_ = std::move(parsed);
+    std::optional<rapidjson::Document> parsed =
+        parseJson(text, "data: the cloud saved game", "the cloud document is kept");
+    if (parsed) cloudDocument_ = std::make_unique<rapidjson::Document>(std::move(*parsed));
 }

@@ -1,12 +1,14 @@
 #include "game/services/LocaleManager.h"
 
-#include <rapidjson/error/en.h>
+#include <optional>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
 #include "engine/core/Sprite.h"
 #include "engine/storage/FileAccess.h"
+#include "game/common/Json.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 
@@ -54,17 +56,12 @@ rapidjson::Document LocaleManager::loadDocument(int32_t value) {
         engine::log("locale: %s is missing; every text falls back", name.c_str());
         return rapidjson::Document();
     }
-    std::string text = engine::FileAccess::getStringFromFile(name);
-    rapidjson::Document parsed;
-    parsed.Parse(text.data(), text.size());
-    if (parsed.HasParseError()) {
-        engine::log("locale: %s is not JSON (%s at byte %zu); every text falls back", name.c_str(),
-                    rapidjson::GetParseError_En(parsed.GetParseError()), parsed.GetErrorOffset());
-        return rapidjson::Document();
-    }
-    if (!parsed.IsObject())
+    std::optional<rapidjson::Document> parsed =
+        parseJson(engine::FileAccess::getStringFromFile(name), "locale: " + name, "every text falls back");
+    if (!parsed) return rapidjson::Document();
+    if (!parsed->IsObject())
         engine::log("locale: %s is not a JSON object; every text falls back", name.c_str());
-    return parsed;
+    return std::move(*parsed);
 }
 
 const rapidjson::Value* LocaleManager::member(const std::string& key) const {

@@ -1,7 +1,5 @@
 #include "game/services/Settings.h"
 
-#include <rapidjson/document.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -11,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/storage/FileAccess.h"
+#include "game/common/Json.h"
 
 namespace {
 
@@ -31,14 +30,15 @@ std::map<std::string, std::string> readFile() {
     std::string path = engine::FileAccess::getWritablePath() + kFileName;
     if (!engine::FileAccess::isFileExist(path)) return values;
 
-    std::string text = engine::FileAccess::getStringFromFile(path);
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        engine::log("settings: %s is not a JSON object; every setting keeps its default", path.c_str());
+    constexpr const char* kOutcome = "every setting keeps its default";
+    std::optional<rapidjson::Document> document =
+        parseJson(engine::FileAccess::getStringFromFile(path), "settings: " + path, kOutcome);
+    if (!document) return values;
+    if (!document->IsObject()) {
+        engine::log("settings: %s is not a JSON object; %s", path.c_str(), kOutcome);
         return values;
     }
-    for (const auto& member : document.GetObject()) {
+    for (const auto& member : document->GetObject()) {
         std::string name(member.name.GetString(), member.name.GetStringLength());
         if (member.value.IsString()) {
             values.emplace(name, std::string(member.value.GetString(), member.value.GetStringLength()));

@@ -1,8 +1,7 @@
 #include "game/services/TRELM.h"
 
-#include <rapidjson/document.h>
-
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "engine/base/Base64.h"
@@ -13,6 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdsManager.h"
+#include "game/common/Json.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/Settings.h"
 
@@ -64,37 +64,34 @@ std::string formBody(int deviceId) {
     return body;
 }
 
-// The reply's members that are used, checked before anything is applied.
+// What a reply asks for. Each member is read on its own, so one of the wrong type costs only itself.
 struct Reply {
-    bool hasUserId = false;
-    int userId = 0;
-    bool hasDialogAds = false;
+    std::optional<int> userId;
+    bool dialogAds = false;
 };
 
-bool readReply(const std::string& body, Reply& reply) {
-    rapidjson::Document document;
-    document.Parse(body.data(), body.size());
-    if (document.HasParseError() || !document.IsObject()) {
-        engine::log("registration: the reply is not a JSON object; nothing is stored");
-        return false;
+// Nothing when the body is not a JSON object: such a body is no reply at all.
+std::optional<Reply> readReply(const std::string& body) {
+    constexpr const char* kOutcome = "nothing is stored";
+    std::optional<rapidjson::Document> document = parseJson(body, "registration: the reply", kOutcome);
+    if (!document) return std::nullopt;
+    if (!document->IsObject()) {
+        engine::log("registration: the reply is not a JSON object; %s", kOutcome);
+        return std::nullopt;
     }
-    if (auto userId = document.FindMember("USERID"); userId != document.MemberEnd()) {
-        if (!userId->value.IsInt() || userId->value.GetInt() <= 0) {
-            engine::log("registration: the reply's USERID is not a positive integer; nothing is stored");
-            return false;
+    Reply reply;
+    if (auto userId = document->FindMember("USERID"); userId != document->MemberEnd()) {
+        // Any int is kept, 0 and below too; only the request leaves such an id out.
+        if (userId->value.IsInt()) {
+            reply.userId = userId->value.GetInt();
+        } else {
+            engine::log(
+                "registration: the reply's USERID is not an integer of 32 bits; the stored id is kept");
         }
-        reply.hasUserId = true;
-        reply.userId = userId->value.GetInt();
     }
-    if (auto dialogAds = document.FindMember("DIALOGAD"); dialogAds != document.MemberEnd()) {
-        const rapidjson::Value& flag = dialogAds->value;
-        if (!flag.IsBool() && !flag.IsNumber() && !flag.IsString()) {
-            engine::log("registration: the reply's DIALOGAD is not a flag; nothing is stored");
-            return false;
-        }
-        reply.hasDialogAds = true;
-    }
-    return true;
+    // The flag counts by its presence, whatever it holds.
+    reply.dialogAds = document->HasMember("DIALOGAD");
+    return reply;
 }
 
 }  // namespace
@@ -136,12 +133,12 @@ void TRELM::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* re
                     response->getResponseCode());
         return;
     }
-    Reply reply;
-    if (!readReply(response->getResponseDataString(), reply)) return;
+    std::optional<Reply> reply = readReply(response->getResponseDataString());
+    if (!reply) return;
 
     engine::KeyValueStore& values = engine::KeyValueStore::getInstance();
-    if (reply.hasUserId) values.setIntegerForKey(kDeviceIdKey, reply.userId);
-    if (reply.hasDialogAds) AdsManager::getInstance()->setHasDialogAds(true);
+    if (reply->userId) values.setIntegerForKey(kDeviceIdKey, *reply->userId);
+    if (reply->dialogAds) AdsManager::getInstance()->setHasDialogAds(true);
     values.flush();
     replyHandled = true;
 }

@@ -25,7 +25,10 @@ public:
 
     // Sends the request, unless one is already in flight.
     void logIn();
-    // Applies the first well-formed reply of the process; everything else is logged and dropped.
+    // Applies the first reply of the process whose body is a JSON object: "USERID", when an int of
+    // any value, becomes the stored id, and "DIALOGAD", whatever it holds, switches on the dialog ads.
+    // A USERID of another type is logged and ignored, the rest still applies. Every other reply is
+    // logged and dropped.
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
 
 private:

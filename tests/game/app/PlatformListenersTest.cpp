@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ using game_test::LogCapture;
 using Events = std::vector<std::string>;
 
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // The game's four listeners in one, noting every call it gets.
 class Listeners : public SocialShareListener,
@@ -144,11 +148,18 @@ TEST_F(PlatformListenersTest, TheCommonCallbackGoesToShareThenRankThenTheCommonL
 TEST_F(PlatformListenersTest, ThePlayerCentredScoresGiveTheRankOfTheOneEntry) {
     struct Case {
         const char* what;
-        const char* json;
+        std::string json;
         Events events;
+    };
+    // The one entry, 2 levels, with a member nesting arrays to the depth asked for.
+    auto nestedTo = [](int depth) {
+        return R"([{"rank": 7, "deep": )" + std::string(depth - 2, '[') + std::string(depth - 2, ']') + "}]";
     };
     const Case cases[] = {
         {"a rank of 12.0", R"([{"rank": 12.0, "name": "me"}])", {"rank GameCenter_Rank_weekly 12"}},
+        {"64 levels deep", nestedTo(64), {"rank GameCenter_Rank_weekly 7"}},
+        {"65 levels deep", nestedTo(65), {}},
+        {"200,000 levels deep", std::string(200'000, '['), {}},
         {"a fractional rank truncates", R"([{"rank": 3.9}])", {"rank GameCenter_Rank_weekly 3"}},
         {"no rank member counts as 0", R"([{"name": "me"}])", {"rank GameCenter_Rank_weekly 0"}},
         {"a rank as text", R"([{"rank": "12"}])", {}},
@@ -191,6 +202,18 @@ TEST_F(PlatformListenersTest, TheClientsReportsReachTheGamesListenersOnlyWhenSet
         {"steps truncate",
          [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", 4.99); },
          {"stepped a2 4"}},
+        {"negative steps truncate toward zero",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", -4.99); },
+         {"stepped a2 -4"}},
+        {"infinite steps stop at the largest int",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", kInfinity); },
+         {"stepped a2 2147483647"}},
+        {"negative infinite steps stop at the smallest int",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", -kInfinity); },
+         {"stepped a2 -2147483648"}},
+        {"steps past int stop at the largest int",
+         [](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", 1e10); },
+         {"stepped a2 2147483647"}},
         {"unlock", [](GameServicesListener& l) { l.onAchievementUnlocked("a3", true); }, {"unlocked a3 new"}},
         {"an error goes nowhere",
          [](GameServicesListener& l) { l.onMyScoreError("all", 1, 0, 7, "denied"); },
@@ -208,6 +231,16 @@ TEST_F(PlatformListenersTest, TheClientsReportsReachTheGamesListenersOnlyWhenSet
             EXPECT_EQ(listeners.take(), listening ? c.events : Events{});
         }
     }
+}
+
+TEST_F(PlatformListenersTest, NaNStepsCountAsNoneAndAreLoggedOnce) {
+    setListeners(false, false, true, false);
+    LogCapture log;
+    gameServices.deliver([](GameServicesListener& l) { l.onIncrementalAchievementStep("a2", std::nan("")); });
+    driver->step();
+    EXPECT_EQ(listeners.take(), Events{"stepped a2 0"});
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines().front().find("a2"), std::string::npos) << log.lines().front();
 }
 
 TEST_F(PlatformListenersTest, TheReviewPromptsChoicesReachTheReviewListener) {

@@ -233,6 +233,28 @@ TEST_F(DataManagerTest, ASavedGameThatIsNotJsonLeavesTheCloudDocumentAsItWas) {
     EXPECT_EQ(sentDocuments(), std::vector<std::string>{R"({"kept":"2"})"});
 }
 
+// Past 64 levels of arrays and objects a saved game is refused whole, so the document the writer
+// gets back is never deeper than that.
+TEST_F(DataManagerTest, ASavedGameNestedPastTheLimitLeavesTheCloudDocumentAsItWas) {
+    struct Case {
+        int depth;
+        bool kept;
+    };
+    const Case cases[] = {{64, false}, {65, true}, {200'000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        DataManager::destroyInstance();
+        data().setStorageMode(StorageMode::Cloud);
+        data().onLoadGameData(R"({"kept":"1"})");
+        const std::string nested = std::string(c.depth, '[') + std::string(c.depth, ']');
+        LogCapture log;
+        data().onLoadGameData(nested);
+        EXPECT_EQ(log.count("deeper than 64"), c.kept ? 1 : 0);
+        data().saveData("kept", 2);
+        EXPECT_EQ(sentDocuments().back(), c.kept ? R"({"kept":"2"})" : nested);
+    }
+}
+
 TEST_F(DataManagerTest, ACloudDocumentThatIsNotAnObjectIsSentUnchanged) {
     data().setStorageMode(StorageMode::Cloud);
     data().onLoadGameData("[1,2]");

@@ -125,6 +125,31 @@ TEST_F(LocaleManagerTest, BadDocumentsAreLoggedAndNeverLeaveAnEmptyAnswer) {
     }
 }
 
+// A document past 64 levels of arrays and objects is refused whole, before anything deeper is built.
+TEST_F(LocaleManagerTest, ADocumentNestedPastTheLimitIsRefusedInOneLine) {
+    struct Case {
+        int depth;
+        std::string who;
+        std::string deepest;
+        size_t lines;
+    };
+    const Case cases[] = {{64, "en", "x", 0}, {65, "WHO", "DEEP", 1}, {200'000, "WHO", "DEEP", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        start(LanguageType::ENGLISH, {}, Documents::OnlyJapanese);
+        const int inner = c.depth - 1;
+        std::ofstream(driver->tempDir() + "/texts/localized_en.json")
+            << R"({"WHO": "en", "DEEP": )" << std::string(inner, '[') << R"("x")" << std::string(inner, ']')
+            << "}";
+        LogCapture log;
+        LocaleManager& texts = *LocaleManager::getInstance();
+        EXPECT_EQ(texts.getString("WHO", ""), c.who);
+        EXPECT_EQ(texts.getString("DEEP", std::vector<int32_t>(inner, 0), ""), c.deepest);
+        EXPECT_EQ(log.lines().size(), c.lines);
+        EXPECT_EQ(log.count("deeper than 64"), static_cast<int>(c.lines));
+    }
+}
+
 TEST_F(LocaleManagerTest, ArraySizesCountOnlyArrays) {
     start(LanguageType::ENGLISH, {}, Documents::Both);
     LocaleManager& texts = *LocaleManager::getInstance();

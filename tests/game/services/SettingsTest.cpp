@@ -84,6 +84,26 @@ TEST_F(SettingsTest, ABadFileLogsOneLineWithoutAnyValueAndIsIgnored) {
     }
 }
 
+// The file is refused whole past 64 levels of arrays and objects, before anything deeper is built.
+TEST_F(SettingsTest, AFileNestedPastTheLimitIsRefusedInOneLine) {
+    struct Case {
+        int depth;
+        std::string expected;
+    };
+    const Case cases[] = {{64, "from file"}, {65, "fallback"}, {200'000, "fallback"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        start({});
+        const int inner = c.depth - 1;
+        writeWritableFile("settings.json", R"({"test_setting":"from file","deep":)" +
+                                               std::string(inner, '[') + std::string(inner, ']') + "}");
+        LogCapture log;
+        EXPECT_EQ(Settings::get(kName, "fallback"), c.expected);
+        EXPECT_EQ(log.lines().size(), 1u) << "the refusal, or the one member that is no string";
+        EXPECT_EQ(log.count("deeper than 64"), c.depth > 64 ? 1 : 0);
+    }
+}
+
 TEST_F(SettingsTest, TheFileIsReadOnce) {
     writeWritableFile("settings.json", R"({"test_setting":"first"})");
     EXPECT_EQ(Settings::get(kName, "fallback"), "first");

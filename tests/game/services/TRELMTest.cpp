@@ -128,29 +128,61 @@ TEST_F(TRELMTest, ThePasswordIsASettingAndIsNeverLogged) {
         EXPECT_EQ(line.find("Zz9yXw1Q"), std::string::npos) << line;
 }
 
-TEST_F(TRELMTest, OnlyTheFirstWellFormedReplyIsStored) {
+// Each member counts on its own: one of the wrong type is logged and ignored, and the rest of the
+// reply still applies. Only a body that is no JSON object, or one nested past 64 levels, is not a
+// reply at all, and leaves the way open for the next one.
+TEST_F(TRELMTest, EachMemberOfTheFirstWellFormedReplyIsReadOnItsOwn) {
     struct Case {
         const char* what;
         LocalHttpServer::Reply reply;
         int id;
         bool dialogAds;
+        bool handled;
+        size_t lines;
+    };
+    // A reply whose dialog-ad flag nests arrays to the depth asked for, the object included.
+    auto nestedTo = [](int depth) {
+        return R"({"USERID": 5, "DIALOGAD": )" + std::string(depth - 1, '[') + std::string(depth - 1, ']') +
+               "}";
     };
     const Case cases[] = {
-        {"an id", {200, R"({"USERID": 1234})"}, 1234, false},
-        {"an id and the dialog ads", {200, R"({"USERID": 1234, "DIALOGAD": 1})"}, 1234, true},
-        {"the dialog ads alone keep the id", {200, R"({"DIALOGAD": "1"})"}, 77, true},
-        {"a dialog-ad flag of false still counts", {200, R"({"DIALOGAD": false})"}, 77, true},
-        {"nothing of use", {200, R"({"OTHER": 1})"}, 77, false},
-        {"status 500", {500, R"({"USERID": 5, "DIALOGAD": 1})"}, 77, false},
-        {"not JSON", {200, "<html>busy</html>"}, 77, false},
-        {"an empty body", {200, ""}, 77, false},
-        {"an array", {200, R"([{"USERID": 5}])"}, 77, false},
-        {"an id as text", {200, R"({"USERID": "1234", "DIALOGAD": 1})"}, 77, false},
-        {"a fractional id", {200, R"({"USERID": 12.5})"}, 77, false},
-        {"a negative id", {200, R"({"USERID": -3})"}, 77, false},
-        {"an id past 32 bits", {200, R"({"USERID": 99999999999})"}, 77, false},
-        {"a dialog-ad flag that is an object", {200, R"({"USERID": 5, "DIALOGAD": {}})"}, 77, false},
-        {"a dropped connection", {200, "", true}, 77, false},
+        {"an id", {200, R"({"USERID": 1234})"}, 1234, false, true, 0},
+        {"an id and the dialog ads", {200, R"({"USERID": 1234, "DIALOGAD": 1})"}, 1234, true, true, 0},
+        {"nothing of use", {200, R"({"OTHER": 1})"}, 77, false, true, 0},
+        {"an id of 0", {200, R"({"USERID": 0})"}, 0, false, true, 0},
+        {"a negative id", {200, R"({"USERID": -5})"}, -5, false, true, 0},
+        {"the largest int", {200, R"({"USERID": 2147483647})"}, 2147483647, false, true, 0},
+        {"the smallest int", {200, R"({"USERID": -2147483648})"}, -2147483647 - 1, false, true, 0},
+        {"an id of 2^31", {200, R"({"USERID": 2147483648})"}, 77, false, true, 1},
+        {"an id below the smallest int", {200, R"({"USERID": -2147483649})"}, 77, false, true, 1},
+        {"an id past 32 bits", {200, R"({"USERID": 99999999999})"}, 77, false, true, 1},
+        {"an id as text", {200, R"({"USERID": "12"})"}, 77, false, true, 1},
+        {"a fractional id", {200, R"({"USERID": 3.5})"}, 77, false, true, 1},
+        {"an id written with a fraction", {200, R"({"USERID": 12.0})"}, 77, false, true, 1},
+        {"a null id", {200, R"({"USERID": null})"}, 77, false, true, 1},
+        {"an id that is a bool", {200, R"({"USERID": true})"}, 77, false, true, 1},
+        {"an id that is an array", {200, R"({"USERID": [12]})"}, 77, false, true, 1},
+        {"an id that is an object", {200, R"({"USERID": {}})"}, 77, false, true, 1},
+        {"a dialog-ad flag of null", {200, R"({"DIALOGAD": null})"}, 77, true, true, 0},
+        {"a dialog-ad flag of true", {200, R"({"DIALOGAD": true})"}, 77, true, true, 0},
+        {"a dialog-ad flag of false", {200, R"({"DIALOGAD": false})"}, 77, true, true, 0},
+        {"a dialog-ad flag of 0", {200, R"({"DIALOGAD": 0})"}, 77, true, true, 0},
+        {"a fractional dialog-ad flag", {200, R"({"DIALOGAD": 2.5})"}, 77, true, true, 0},
+        {"an empty text as dialog-ad flag", {200, R"({"DIALOGAD": ""})"}, 77, true, true, 0},
+        {"a dialog-ad flag as text", {200, R"({"DIALOGAD": "1"})"}, 77, true, true, 0},
+        {"a dialog-ad flag that is an array", {200, R"({"DIALOGAD": []})"}, 77, true, true, 0},
+        {"a dialog-ad flag that is an object", {200, R"({"DIALOGAD": {}})"}, 77, true, true, 0},
+        {"0 and a null flag", {200, R"({"USERID": 0, "DIALOGAD": null})"}, 0, true, true, 0},
+        {"text and an array flag", {200, R"({"USERID": "12", "DIALOGAD": []})"}, 77, true, true, 1},
+        {"2^31 and an object flag", {200, R"({"USERID": 2147483648, "DIALOGAD": {}})"}, 77, true, true, 1},
+        {"64 levels deep", {200, nestedTo(64)}, 5, true, true, 0},
+        {"65 levels deep", {200, nestedTo(65)}, 77, false, false, 1},
+        {"200,000 levels deep", {200, std::string(200'000, '[')}, 77, false, false, 1},
+        {"status 500", {500, R"({"USERID": 5, "DIALOGAD": 1})"}, 77, false, false, 1},
+        {"not JSON", {200, "<html>busy</html>"}, 77, false, false, 1},
+        {"an empty body", {200, ""}, 77, false, false, 1},
+        {"an array", {200, R"([{"USERID": 5}])"}, 77, false, false, 1},
+        {"a dropped connection", {200, "", true}, 77, false, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,13 +191,12 @@ TEST_F(TRELMTest, OnlyTheFirstWellFormedReplyIsStored) {
         registerWith(c.reply);
         EXPECT_EQ(storedId(), c.id);
         EXPECT_EQ(dialogAds(), c.dialogAds);
-        bool applied = c.id != 77 || c.dialogAds || c.reply.body == R"({"OTHER": 1})";
-        EXPECT_EQ(log.lines().empty(), applied);
+        EXPECT_EQ(log.lines().size(), c.lines);
 
         // A second registration in the same process: its reply counts only when none did before.
-        registerWith({200, R"({"USERID": 5, "DIALOGAD": 1})"});
-        EXPECT_EQ(storedId(), applied ? c.id : 5);
-        EXPECT_EQ(dialogAds(), applied ? c.dialogAds : true);
+        registerWith({200, R"({"USERID": 6, "DIALOGAD": 1})"});
+        EXPECT_EQ(storedId(), c.handled ? c.id : 6);
+        EXPECT_EQ(dialogAds(), c.handled ? c.dialogAds : true);
     }
 }
 
