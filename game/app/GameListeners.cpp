@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 
 #include "engine/base/Clock.h"
@@ -14,7 +13,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/app/Listeners.h"
+#include "game/common/Int64Math.h"
 #include "game/common/Json.h"
+#include "game/common/LeadingNumber.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 #include "game/services/LocaleManager.h"
@@ -34,23 +35,6 @@ GameServices& gameServices() {
 
 bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
-}
-
-// The number a text starts with, after blanks and a sign, as C's atoi reads it; 0 when it starts
-// with none, and the nearest int when it does not fit.
-int leadingInt(const std::string& text) {
-    long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
-
-// A double truncated toward zero into an int, saturating at the limits; NaN gives 0.
-int truncatedInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -235,7 +219,8 @@ void Game::onPlayerCenteredScores(const std::string& board, int, int, const std:
         }
         rank = found->value.GetDouble();
     }
-    if (gameCenterListener) gameCenterListener->rankReceived("GameCenter_Rank_" + board, truncatedInt(rank));
+    if (gameCenterListener)
+        gameCenterListener->rankReceived("GameCenter_Rank_" + board, truncateToInt32(rank));
 }
 
 void Game::onIncrementalAchievementUnlocked(const std::string& name) {
@@ -245,7 +230,7 @@ void Game::onIncrementalAchievementUnlocked(const std::string& name) {
 void Game::onIncrementalAchievementStep(const std::string& name, double steps) {
     if (std::isnan(steps))
         engine::log("game services: the steps of %s are not a number; they count as 0", name.c_str());
-    if (gameCenterListener) gameCenterListener->incrementalAchievementStepped(name, truncatedInt(steps));
+    if (gameCenterListener) gameCenterListener->incrementalAchievementStepped(name, truncateToInt32(steps));
 }
 
 void Game::onAchievementUnlocked(const std::string& name, bool newlyUnlocked) {

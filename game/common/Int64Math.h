@@ -8,6 +8,8 @@
 // Truncation toward zero; a value beyond the int64 range gives the nearest limit, NaN gives 0.
 int64_t truncateToInt64(float value);
 int64_t truncateToInt64(double value);
+// The same into 32 bits.
+int32_t truncateToInt32(double value);
 // Past either limit, the nearer limit.
 int64_t addSaturating(int64_t a, int64_t b);
 // The points rule: a sum past the largest int64, or one below zero, stops at the largest int64.

@@ -44,7 +44,7 @@ public:
     void setStorageMode(StorageMode mode) { mode_ = mode; }
 
     // A saved game delivered by the game-services client becomes the cloud document; text that is
-    // not JSON leaves the document as it was.
+    // not JSON, or nests deeper than the game's documents may, leaves the document as it was.
     void onLoadGameData(const std::string& text);
     // The game-services client has written the cloud copy; nothing depends on the outcome.
     void onSaveGameData(bool success) {}
