@@ -34,7 +34,12 @@ float battlefieldHeight() {
 
 GameNode::GameNode(BattleOwner& owner) : owner_(owner) {}
 
-GameNode::~GameNode() = default;
+GameNode::~GameNode() {
+    if (!rootNode) return;
+    scrollView->setDelegate(nullptr);
+    // Without a director no frame runs, and asking for one would make a new one.
+    if (engine::Director::hasInstance()) rootNode->cleanup();
+}
 
 void GameNode::init() {
     layerManager = std::make_unique<LayerManager>(owner_);

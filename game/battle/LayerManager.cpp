@@ -5,6 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "game/app/Game.h"
@@ -48,6 +49,8 @@ LayerManager::LayerManager(BattleOwner& owner) : owner_(owner) {}
 
 LayerManager::~LayerManager() {
     if (g_instance == this) g_instance = nullptr;
+    // Without a director no frame runs, and asking for one would make a new one.
+    if (battleLayer && engine::Director::hasInstance()) battleLayer->cleanup();
 }
 
 LayerManager* LayerManager::getInstance() {

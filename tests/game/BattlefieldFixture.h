@@ -60,6 +60,7 @@ protected:
     void startOwnerTick() {
         layer_->schedule([this](float dt) { field_->update(dt); }, "owner tick");
     }
+    void stopOwnerTick() { layer_->unschedule("owner tick"); }
 
     engine::Layer* layer() const { return layer_; }
     BossAI& boss() { return *field().bossAI; }
