@@ -1,6 +1,7 @@
 #include "game/battle/GameNode.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/RenderTexture.h"
@@ -42,6 +43,10 @@ GameNode::~GameNode() {
 }
 
 void GameNode::init() {
+    if (layerManager) {
+        engine::log("battle: the battle view is built already; a second init is refused");
+        return;
+    }
     layerManager = std::make_unique<LayerManager>(owner_);
     layerManager->init();
     rootNode = engine::Node::create();

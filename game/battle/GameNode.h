@@ -31,8 +31,9 @@ class PagedScrollView;
 // the top while the super hero works and where the tutorial pins it. The focus scroll ends at
 // its target, when no fireball is left in flight, or when the view can go no further.
 //
-// The main scene makes it with itself as the owner, calls init, adds rootNode at z 0, calls update
-// every frame and passes its touches to the four handlers. Main thread only.
+// The main scene makes it with itself as the owner, calls init (once: a second is refused with a
+// log line), adds rootNode at z 0, calls update every frame and passes its touches to the four
+// handlers. Main thread only.
 //
 // Lifetimes: the view owns the battlefield's owner and retains rootNode, above the scroll view and
 // the battle layer. The main scene may keep rootNode after the view is destroyed, but what it keeps

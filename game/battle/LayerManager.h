@@ -47,8 +47,9 @@ class SpecialUnitManager;
 // after a new monster deals nothing.
 //
 // The battle view makes one for its owner (the main scene) with init, which publishes it
-// (getInstance) until it is destroyed, and builds it on its battle layer with addLayerByScene.
-// Soldier operations live in SoldierPools.cpp. Main thread only.
+// (getInstance) until it is destroyed, and builds it on its battle layer with addLayerByScene, once:
+// a second init or build is refused with a log line, as remaking the pieces would free what live
+// nodes still call into. Soldier operations live in SoldierPools.cpp. Main thread only.
 //
 // Lifetimes, the one rule for every call-back of the battle: a call-back never outlives what it
 // calls into, because whatever goes first stops the call-backs into it. Every action, schedule, menu

@@ -12,6 +12,7 @@
 #include "game/battle/SuperHero.h"
 
 using battle_test::kFrame;
+using battle_test::LogCapture;
 using engine::Vec2;
 
 namespace {
@@ -148,6 +149,7 @@ std::size_t runningActions() {
 
 // The battle view goes while the main scene still holds its root node.
 class ViewGoesTest : public battle_test::BattlefieldTest, public ::testing::WithParamInterface<InFlight> {};
+using BattleViewLifetimeTest = battle_test::BattlefieldTest;
 
 TEST_P(ViewGoesTest, WhatTheSceneStillHoldsCallsIntoNothing) {
     build();
@@ -159,6 +161,20 @@ TEST_P(ViewGoesTest, WhatTheSceneStillHoldsCallsIntoNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InFlight, ViewGoesTest, ::testing::ValuesIn(kInFlight), caseName);
+
+TEST_F(BattleViewLifetimeTest, ASecondInitIsRefusedWithALogLineAndFreesNothing) {
+    build();
+    const LayerManager* field = &lm();
+    engine::Node* root = view().rootNode.get();
+    LogCapture logs;
+    view().init();
+    EXPECT_EQ(logs.count("battle: the battle view is built already; a second init is refused"), 1);
+    EXPECT_EQ(&lm(), field);
+    EXPECT_EQ(view().rootNode.get(), root);
+    view().moveToTop();
+    stepSeconds(1);
+    EXPECT_EQ(view().GetOffsetY(), view().GetMinOffsetY()) << "the view goes on as it was";
+}
 
 // The battlefield's owner goes while the scene still holds its battle layer and its dialog.
 class LoneBattlefieldTest : public battle_test::BattleTest {
@@ -208,6 +224,40 @@ TEST_F(LoneBattlefieldTest, TapsOnTheMenusLeftBehindReachNothing) {
         step();
         EXPECT_EQ(runningActions(), 0u) << c.button;
         EXPECT_EQ(game().dialogOpen, c.dialogOpen) << c.button << ": the tap changed nothing";
+    }
+}
+
+TEST_F(LoneBattlefieldTest, ASecondBuildIsRefusedWithALogLineAndFreesNothing) {
+    struct Case {
+        const char* call;
+        void (*again)(LayerManager& field, engine::Layer* layer);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"init", [](LayerManager& field, engine::Layer*) { field.init(); },
+         "battle: the battlefield's owner is made already; a second init is refused"},
+        {"addLayerByScene", [](LayerManager& field, engine::Layer* layer) { field.addLayerByScene(layer); },
+         "battle: the battlefield is built already; a second build is refused"},
+    };
+    for (const Case& c : cases) {
+        // Soldiers march from the start: their records are what a second build would free.
+        game().firstStartGame = false;
+        game().battlePower = 1000;
+        game().baseLevel[1] = 5;
+        build();
+        LayerManager& owner = field();
+        const CharAI* marching = owner.fieldSoldiers[0].get();
+        ASSERT_EQ(marching->state, CharAI::kMarching);
+        const MainLayer* base = owner.mainLayer.get();
+        std::size_t nodes = layer()->getChildrenCount();
+        LogCapture logs;
+        c.again(owner, layer());
+        EXPECT_EQ(logs.count(c.line), 1) << c.call;
+        EXPECT_EQ(owner.fieldSoldiers[0].get(), marching) << c.call;
+        EXPECT_EQ(owner.mainLayer.get(), base) << c.call;
+        EXPECT_EQ(layer()->getChildrenCount(), nodes) << c.call << ": nothing built twice";
+        stepSeconds(6);
+        EXPECT_NE(owner.fieldSoldiers[0]->state, CharAI::kMarching) << c.call << ": the march went on";
     }
 }
 
