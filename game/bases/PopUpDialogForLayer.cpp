@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
@@ -42,6 +43,11 @@ engine::Label* textLabel(const std::string& text, const std::string& font, float
 }
 
 }  // namespace
+
+PopUpDialogForLayer::~PopUpDialogForLayer() {
+    // Without a director no frame runs, and asking for one would make a new one.
+    if (rootNode && engine::Director::hasInstance()) rootNode->cleanup();
+}
 
 std::string PopUpDialogForLayer::GetStringByScore(long long value) {
     return groupedNumberText(value);

@@ -55,6 +55,13 @@ enum class BaseDialogPage { UnlockedUpgrade = 0, LockedUpgrade = 1, BuildPage = 
 // away. At mother-base level 3 the level-up page shows "MAX LEVEL" and sells nothing.
 class PopUpDialogForLayer {
 public:
+    PopUpDialogForLayer() = default;
+    // The scene may keep rootNode: everything below it stops, as its buttons and its closing call
+    // back into this object.
+    ~PopUpDialogForLayer();
+    PopUpDialogForLayer(const PopUpDialogForLayer&) = delete;
+    PopUpDialogForLayer& operator=(const PopUpDialogForLayer&) = delete;
+
     // Builds the nodes, hides the dialog and fills the texts of the device's language.
     void init();
     // The language is chosen here, once: Japanese on Japanese devices, English elsewhere.

@@ -1,6 +1,7 @@
 #include "game/battle/GameNode.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/RenderTexture.h"
@@ -34,9 +35,18 @@ float battlefieldHeight() {
 
 GameNode::GameNode(BattleOwner& owner) : owner_(owner) {}
 
-GameNode::~GameNode() = default;
+GameNode::~GameNode() {
+    if (!rootNode) return;
+    scrollView->setDelegate(nullptr);
+    // Without a director no frame runs, and asking for one would make a new one.
+    if (engine::Director::hasInstance()) rootNode->cleanup();
+}
 
 void GameNode::init() {
+    if (layerManager) {
+        engine::log("battle: the battle view is built already; a second init is refused");
+        return;
+    }
     layerManager = std::make_unique<LayerManager>(owner_);
     layerManager->init();
     rootNode = engine::Node::create();

@@ -31,8 +31,16 @@ class PagedScrollView;
 // the top while the super hero works and where the tutorial pins it. The focus scroll ends at
 // its target, when no fireball is left in flight, or when the view can go no further.
 //
-// The main scene makes it with itself as the owner, calls init, adds rootNode at z 0, calls update
-// every frame and passes its touches to the four handlers. Main thread only.
+// The main scene makes it with itself as the owner, calls init (once: a second is refused with a
+// log line), adds rootNode at z 0, calls update every frame and passes its touches to the four
+// handlers. Main thread only.
+//
+// Lifetimes: the view owns the battlefield's owner and retains rootNode, above the scroll view and
+// the battle layer. The main scene may keep rootNode after the view is destroyed, but what it keeps
+// calls into nothing: the destructor takes the view off the scroll view's delegate and cleans rootNode
+// up (every action, schedule and touch listener below it stops) before the battlefield's owner goes,
+// which does the same for its own roots. Every call-back of the battle follows that rule; see
+// LayerManager.h.
 class GameNode final : public engine::ScrollViewDelegate {
 public:
     explicit GameNode(BattleOwner& owner);

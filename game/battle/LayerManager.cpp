@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "game/app/Game.h"
@@ -48,6 +50,8 @@ LayerManager::LayerManager(BattleOwner& owner) : owner_(owner) {}
 
 LayerManager::~LayerManager() {
     if (g_instance == this) g_instance = nullptr;
+    // Without a director no frame runs, and asking for one would make a new one.
+    if (battleLayer && engine::Director::hasInstance()) battleLayer->cleanup();
 }
 
 LayerManager* LayerManager::getInstance() {
@@ -85,6 +89,10 @@ int64_t LayerManager::finalBlowOf(int64_t perTap, int32_t combo) {
 // --- life cycle ---------------------------------------------------------------------------------
 
 void LayerManager::init() {
+    if (mainLayer) {
+        engine::log("battle: the battlefield's owner is made already; a second init is refused");
+        return;
+    }
     g_instance = this;
     mainLayer = std::make_unique<MainLayer>();
     popUpDialog = std::make_unique<PopUpDialogForLayer>();
@@ -123,6 +131,13 @@ ForwardBaseRow* LayerManager::row(int n) const {
 }
 
 void LayerManager::addLayerByScene(engine::Layer* layer) {
+    // Refused rather than rebuilt: a teardown would take nodes off a scene that may still show
+    // them, and the pieces (the monster, the rows, the soldiers' records) keep state tied to their
+    // nodes. Refusing frees nothing and leaves the running battlefield as it was.
+    if (battleLayer) {
+        engine::log("battle: the battlefield is built already; a second build is refused");
+        return;
+    }
     battleLayer = layer;
     mainLayer->init(layer, 0);
     for (int n = 1; n <= 9; ++n)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "game/bases/PopUpDialogForLayer.h"
 
 namespace engine {
@@ -46,9 +47,21 @@ class SpecialUnitManager;
 // after a new monster deals nothing.
 //
 // The battle view makes one for its owner (the main scene) with init, which publishes it
-// (getInstance) until it is destroyed, and builds it on its battle layer with addLayerByScene. Every node
-// belongs to the battle layer's scene graph; the owner keeps raw pointers to the nodes of soldiers, which the
-// pools free as soldiers go. Soldier operations live in SoldierPools.cpp. Main thread only.
+// (getInstance) until it is destroyed, and builds it on its battle layer with addLayerByScene, once:
+// a second init or build is refused with a log line, as remaking the pieces would free what live
+// nodes still call into. Soldier operations live in SoldierPools.cpp. Main thread only.
+//
+// Lifetimes, the one rule for every call-back of the battle: a call-back never outlives what it
+// calls into, because whatever goes first stops the call-backs into it. Every action, schedule, menu
+// item and listener that calls into a battle object (this owner, the rows, the top wall, the mother
+// base, the monster, the soldiers' records, the hero, the dialog, the battle view) runs on a node
+// under a root that the object's owner retains: the battle layer here, the dialog's rootNode for the
+// dialog, the battle view's rootNode for the view; a node taken off its root, as a killed monster's
+// are, is held by its object alone and goes with it. An owner that goes cleans its root up before it
+// frees anything it owns: every action, schedule and touch listener below the root stops, and what
+// the scene still holds stays on screen, inert. So a new call-back goes on a node under the root of
+// what it calls into, never on a node that something else keeps alive. Holding the root also keeps
+// the raw node pointers of the pieces valid.
 class LayerManager final : public BaseDialogOwner {
 public:
     static constexpr int kFieldSoldiers = 600;
@@ -153,7 +166,7 @@ public:
     std::unique_ptr<Level8> level8;
     std::unique_ptr<Level9> level9;
     std::unique_ptr<Level10> topWall;
-    engine::Layer* battleLayer = nullptr;
+    engine::RefPtr<engine::Layer> battleLayer;
     bool skipNextHit = false;
     float spawnCountdown = 0;
     bool battleLoopsStarted = false;

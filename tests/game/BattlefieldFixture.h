@@ -31,7 +31,7 @@ protected:
         driver_->runScene(scene_);
     }
     void stop() override {
-        if (field_) dropField();
+        field_.reset();
         scene_ = nullptr;
         layer_ = nullptr;
         GameFixture::stop();
@@ -60,6 +60,7 @@ protected:
     void startOwnerTick() {
         layer_->schedule([this](float dt) { field_->update(dt); }, "owner tick");
     }
+    void stopOwnerTick() { layer_->unschedule("owner tick"); }
 
     engine::Layer* layer() const { return layer_; }
     BossAI& boss() { return *field().bossAI; }
@@ -82,7 +83,9 @@ protected:
 private:
     void rebuild() {
         if (field_) {
-            dropField();
+            // One battlefield on stage at a time: the old one leaves the scene with its dialog.
+            scene_->removeChild(field_->popUpDialog->rootNode.get());
+            scene_->removeChild(layer_);
             layer_ = engine::Layer::create();
             scene_->addChild(layer_);
         }
@@ -91,13 +94,6 @@ private:
         field_->addLayerByScene(layer_);
         scene_->addChild(field_->popUpDialog->rootNode.get(), 2510);
         if (tickOnBuild_) startOwnerTick();
-    }
-
-    // The battle layer goes with its actions first: they call back into the owner.
-    void dropField() {
-        field_->popUpDialog->rootNode->removeFromParentAndCleanup(true);
-        layer_->removeFromParentAndCleanup(true);
-        field_.reset();
     }
 };
 

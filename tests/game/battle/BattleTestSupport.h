@@ -100,13 +100,13 @@ protected:
         own->setSwallowTouches(true);
         own->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
             ++main_->ownListener;
-            return view_->onTouchBegan(touch, event);
+            return view_ && view_->onTouchBegan(touch, event);
         };
         own->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-            view_->onTouchMoved(touch, event);
+            if (view_) view_->onTouchMoved(touch, event);
         };
         own->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-            view_->onTouchEnded(touch, event);
+            if (view_) view_->onTouchEnded(touch, event);
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(own,
                                                                                                       main_);
@@ -119,6 +119,14 @@ protected:
         main_->addChild(lm().popUpDialog->rootNode.get(), 2510);
         if (options.drive) main_->schedule([this](float dt) { view_->update(dt); }, "battle view");
         if (options.run) driver_->runScene(scene_);
+    }
+
+    // What the main scene does when it lets its battle view go and keeps the view's root: it stops
+    // driving the view and passing touches to it, then destroys it.
+    void dropView() {
+        main_->unschedule("battle view");
+        main_->view = nullptr;
+        view_.reset();
     }
 
     GameNode& view() { return *view_; }
