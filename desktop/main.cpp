@@ -21,7 +21,7 @@
 #include "engine/render/SurfaceHeadless.h"
 #include "engine/render/SurfaceWindow.h"
 #include "engine/storage/FileAccess.h"
-#include "engine/storage/KeyValueStore.h"
+#include "game/main/GameApp.h"
 
 #ifndef IDLE_SOURCE_DIR
 #error "IDLE_SOURCE_DIR must name the source tree, where artworks/ is"
@@ -111,10 +111,9 @@ void setUpPlatform(const Options& options) {
     Application::setDeviceLanguage(options.language);
 }
 
-// The seam for the game: its library constructs its Application subclass, as the phone's loader
-// does. Until one is linked, the engine's stand-in answers.
+// The game's application object, as the phone's loader makes it.
 Application* createApplication() {
-    return Application::getInstance();
+    return GameApp::getInstance();
 }
 
 // The frame size in pixels, and a design resolution that keeps its width on tall frames and its
@@ -294,6 +293,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
+    if (window && !director->getView()->getTitle().empty()) window->setTitle(director->getView()->getTitle());
 
     Host host(app, window);
     host.run(options.seconds);

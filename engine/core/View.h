@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Event.h"
@@ -39,6 +40,10 @@ public:
     // The part of the frame, in pixels, that the design area covers.
     const Rect& getViewportRect() const { return viewport_; }
 
+    // The name the app gives its view; a window shows it. Empty until the app names it.
+    void setTitle(const std::string& title) { title_ = title; }
+    const std::string& getTitle() const { return title_; }
+
     static void setSurfaceAttributes(const SurfaceAttributes& attributes);
     static SurfaceAttributes getSurfaceAttributes();
 
@@ -68,6 +73,7 @@ private:
     float scaleY_ = 1;
     Rect viewport_{0, 0, 640, 960};
     std::map<int, Touch*> touches_;  // retained while the finger is down
+    std::string title_;
 };
 
 }  // namespace engine

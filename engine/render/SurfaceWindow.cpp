@@ -98,6 +98,10 @@ WindowSurface::~WindowSurface() {
     }
 }
 
+void WindowSurface::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void WindowSurface::present() {
     SDL_GL_SwapWindow(window_);
 }

@@ -52,6 +52,7 @@ public:
     // Waits up to `timeoutMs` for the first event (0: does not wait), then takes all that are queued.
     std::vector<WindowEvent> pollEvents(int timeoutMs = 0);
     bool isInBackground() const { return inBackground_; }
+    void setTitle(const std::string& title);
 
 private:
     WindowSurface() = default;

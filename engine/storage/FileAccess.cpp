@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -161,7 +162,9 @@ std::string FileAccess::getResourceRoot() {
 
 void FileAccess::addSearchPath(const std::string& path) {
     std::lock_guard lock(state().mutex);
-    state().searchPaths.push_back(path);
+    // The same path twice would only be searched twice.
+    auto& paths = state().searchPaths;
+    if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
 }
 
 void FileAccess::setSearchPaths(const std::vector<std::string>& paths) {

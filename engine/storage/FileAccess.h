@@ -14,7 +14,8 @@ public:
     static void setResourceRoot(const std::string& dir);
     static std::string getResourceRoot();
 
-    // Searched in the order given; an absolute path is taken as is.
+    // Searched in the order given; an absolute path is taken as is. A path already there is not
+    // added again.
     static void addSearchPath(const std::string& path);
     static void setSearchPaths(const std::vector<std::string>& paths);
     static std::vector<std::string> getSearchPaths();

@@ -14,8 +14,10 @@
 #include "engine/core/View.h"
 #include "game/common/Device.h"
 #include "game/common/Int64Math.h"
+#include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
+#include "game/services/Trillion.h"
 
 using engine::formatString;
 
@@ -70,7 +72,10 @@ Game::Game() {
     SCREEN_BASE_SIZE = engine::Size(640, 960);
     SCREEN_GL_SIZE = director->getView()->getFrameSize();
     engine::Random::seed(static_cast<unsigned>(engine::Clock::now()));
+    CommonFunction::getInstance()->setCommonCallback(nullptr);
 }
+
+Game::~Game() = default;
 
 void Game::initData() {
     for (int n = 0; n < kCategories; ++n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -15,6 +16,7 @@ template <typename T>
 class Singleton;
 }  // namespace engine
 class CommonListener;
+class Trillion;
 class GameCenterListener;
 class SocialShareListener;
 class StoreReviewListener;
@@ -30,11 +32,22 @@ class StoreReviewListener;
 // callback, and passes what they report on to the game's own listeners (game/app/Listeners.h).
 class Game final : public SocialLoginListener, public GameServicesListener, public ReviewPromptListener {
 public:
-    // Created on first use, after the design resolution is set: creation fixes the screen metrics
-    // and seeds the random source with the current time.
+    // Created on first use, after the design resolution is set: creation fixes the screen metrics,
+    // seeds the random source with the current time and clears the bridge's common callback.
     static Game* getInstance();
     // The next getInstance creates a fresh record.
     static void destroyInstance();
+
+    // The start-up of the platform's services, once per process (a second call returns at once):
+    // the SDK's clients, the bridge's share set-up, the device registration, the ad networks by
+    // region and language, the common callback, the idle-score module with its credit for the
+    // time away, and last every persisted value (initData). The application's launch calls it
+    // right after creating the record.
+    void init();
+    // Credits the idle-score module for the time away, an hour at a time, then saves it.
+    void calcTrillionAfterSleep();
+    // On leaving the app: the periodic save.
+    void saveData();
 
     // Loads every persisted member; on the first launch ever it also stamps the start time.
     void initData();
@@ -66,6 +79,8 @@ public:
     // The GL view's frame, in pixels.
     static engine::Size SCREEN_GL_SIZE;
 
+    // The idle-score module, made by init.
+    std::unique_ptr<Trillion> trillion;
     // Category whose base dialog opens on the next battle tick; -1 none. Request: written by the
     // mother base and the rows with popupItem and its companions, consumed by LayerManager::update.
     int32_t popupRequest = -1;
@@ -239,5 +254,6 @@ public:
 private:
     friend class engine::Singleton<Game>;
     Game();
-    ~Game() = default;
+    ~Game();
+    void setUpAds();
 };

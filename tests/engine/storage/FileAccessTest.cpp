@@ -69,6 +69,9 @@ TEST_F(FileAccessTest, SearchPathsAreTriedInOrderThenTheRoot) {
     FileAccess::setSearchPaths({});
     FileAccess::addSearchPath(elsewhere.path());
     FileAccess::addSearchPath("a");
+    FileAccess::addSearchPath(elsewhere.path());
+    EXPECT_EQ(FileAccess::getSearchPaths(), (std::vector<std::string>{elsewhere.path(), "a"}))
+        << "a path already there is not added again";
     EXPECT_EQ(FileAccess::fullPathForFilename("x.txt"), elsewhere / "x.txt");
     EXPECT_EQ(FileAccess::fullPathForFilename(root / "b/x.txt"), root / "b/x.txt");
     EXPECT_EQ(FileAccess::fullPathForFilename(root / "b/none.txt"), "");

@@ -1,11 +1,12 @@
 #include <jni.h>
 
 #include "engine/jni/JniHelper.h"
+#include "game/main/GameApp.h"
 
 // The VM hands itself to the library here, on the phone when the app loads it and on the desktop
-// when the host has started its JVM. Creating the application object belongs here as well, once
-// the game has one.
+// when the host has started its JVM; the application object comes into being with it.
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     engine::JniHelper::setJavaVM(vm);
+    GameApp::getInstance();
     return JNI_VERSION_1_6;
 }

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Menu.h"
+#include "game/app/Listeners.h"
+#include "game/battle/BattleOwner.h"
+#include "game/ui/PagedScrollView.h"
+
+namespace engine {
+class Label;
+class Node;
+class ProgressBar;
+class Ref;
+class Scene;
+class Sprite;
+}  // namespace engine
+class AdsManager;
+class GameNode;
+class OptionDialog;
+class RecordDialog;
+class SpecialUnitOpening;
+class TutorialDialog;
+
+// The main scene: the game's one battle screen (the name is historic). It builds the battle view
+// and through it the battlefield, owns the tutorial, record and options dialogs, the HUD, the main
+// menu, the mega-cannon cut-in and the hero's cut-in, and runs the game's one per-frame update,
+// which drives everything on the battlefield. Built once per process by the opening story; the
+// victory screen and the ending are pushed over it and popped.
+//
+// It is the battle's owner (BattleOwner): the battle view and the battlefield ask it what they
+// need of the scene. getInstance answers the live main scene, from the start of its set-up.
+//
+// The construction (TitleScene.cpp), the per-frame update with the HUD refresh (TitleSceneFrame.cpp),
+// the morale tick (TitleSceneMorale.cpp), the cut-in (TitleSceneCutIn.cpp) and the tutorial driver
+// (TitleSceneTutorial.cpp) each have a file. Main thread only.
+class TitleScene : public TouchableLayer,
+                   public SocialShareListener,
+                   public StoreReviewListener,
+                   public BattleOwner {
+public:
+    // A scene holding a new main scene, or the bare scene when the set-up fails.
+    static engine::Scene* scene();
+    static TitleScene* getInstance();
+
+    TitleScene();
+    ~TitleScene() override;
+
+    bool init() override;
+    void onEnter() override;
+    void update(float dt) override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    // BattleOwner.
+    TouchableLayer* touchLayer() override { return this; }
+    void resetRestTimer() override { restTimer = 0; }
+    bool isTutorialFinished() const override { return tutorialStatus >= 20; }
+    void PrepareDialogAds() override;
+    bool isRestPopupShown() const override { return restDialog != nullptr; }
+    void pushVictoryScreen(engine::Texture2D* capture) override {}
+
+    // SocialShareListener, StoreReviewListener.
+    void onSocialShareSuccess() override {}
+    void onSocialShareFailed() override {}
+    void onStoreReviewSuccess() override {}
+    void onStoreReviewFailed() override {}
+
+    float getTimerScreenCaptureCourt() const { return captureCooldown; }
+    // Decimal digits with "," between groups of three from the right.
+    static std::string GetStringByScore(long long value);
+
+    // --- construction (TitleScene.cpp) ---------------------------------------------------------
+    void Loading();
+    void LoadingCallback(engine::Ref* sender);
+    void initNeededPower();
+
+    // --- buttons ---------------------------------------------------------------------------------
+    void nullbtnCallback(engine::Ref* sender) {}
+    void focusBtnCallback(engine::Ref* sender);
+    void MoveToBottomBtnCallback(engine::Ref* sender);
+    void MoveToTopBtnCallback(engine::Ref* sender);
+    void recordBtnCallback(engine::Ref* sender);
+    void optionBtnCallback(engine::Ref* sender);
+    void tweetBtnCallback(engine::Ref* sender) { resetRestTimer(); }
+    void applipromotionBtnCallback(engine::Ref* sender) { resetRestTimer(); }
+    void soundBtnCallback(engine::Ref* sender) { resetRestTimer(); }
+    void removeLabelCallBack(engine::Node* label);
+    void removeSpriteCallBack(engine::Node* sprite);
+    void blankCallback(engine::Ref* sender) {}
+    void btnEmptyCallBack(engine::Ref* sender) {}
+
+    // --- the frame (TitleSceneFrame.cpp) -------------------------------------------------------
+    void BossHpProress();
+    void SaveBossHpProcess();
+    void setWarningEnable(bool on);
+    // min + (max - min) x a draw of the process-wide random source over 2^31.
+    static float fgRangeRand(float min, float max);
+    void checkSaveProcress() {}
+    void spUnitprocess(float dt) {}
+    void showAppiraterDialog() {}
+
+    // --- morale (TitleSceneMorale.cpp) ---------------------------------------------------------
+    void MoraleAddSpeedCallback(engine::Ref* sender);
+    static engine::Color3B myLabelColor(int morale);
+
+    // --- the mega-cannon cut-in (TitleSceneCutIn.cpp) -------------------------------------------
+    void Fire();
+
+    // --- the tutorial (TitleSceneTutorial.cpp) -------------------------------------------------
+    void TutorialProcess();
+
+    std::unique_ptr<GameNode> gameNode;
+    std::unique_ptr<TutorialDialog> tutorialDialog;
+    std::unique_ptr<RecordDialog> recordDialog;
+    std::unique_ptr<OptionDialog> optionDialog;
+    std::unique_ptr<SpecialUnitOpening> spUnitOpening;
+    AdsManager* adsManager = nullptr;
+    // The rest popup; nothing shows one, so it stays null.
+    engine::Node* restDialog = nullptr;
+    engine::MenuItem* topBar = nullptr;
+    engine::Sprite* ptsGlow = nullptr;
+    engine::Sprite* warningGlowLeft = nullptr;
+    engine::Sprite* warningGlowRight = nullptr;
+    engine::Sprite* warningGlowTop = nullptr;
+    engine::Sprite* warningGlowBottom = nullptr;
+    engine::ProgressBar* moraleBar = nullptr;
+    engine::Sprite* moraleIcon = nullptr;
+    engine::Label* scoreLabel = nullptr;
+    engine::Label* ptsLabel = nullptr;
+    engine::Label* attackLabel = nullptr;
+    engine::Sprite* underPoweredBadge = nullptr;
+    engine::Menu* mainMenu = nullptr;
+    engine::MenuItem* focusButton = nullptr;
+    engine::MenuItem* backToBottomButton = nullptr;
+    engine::MenuItem* backToTopButton = nullptr;
+    engine::MenuItem* socialButton = nullptr;
+    // Never placed in the scene, so held here.
+    engine::RefPtr<engine::MenuItem> soundButton;
+    engine::Sprite* captureBadge = nullptr;
+    // Seconds until the share bonus is available again; 0 or less, it is.
+    float captureCooldown = 0;
+    engine::Sprite* bossHpFrame = nullptr;
+    engine::ProgressBar* bossHpBar = nullptr;
+    engine::Node* cutInLayer = nullptr;
+    engine::Sprite* cutInKey = nullptr;
+    engine::Sprite* cutInTitle = nullptr;
+    engine::Sprite* cutInMain = nullptr;
+    bool cutInStarted = false;
+    int64_t neededPower[10] = {};
+    engine::Sprite* tapFinger = nullptr;
+    // The hero button's node; the button itself comes with the hero's call.
+    engine::Node* heroNode = nullptr;
+    int32_t tutorialStatus = 0;
+    float saveTimer = 5;
+    bool loading = false;
+    float loadingDotTimer = 0;
+    int32_t loadingDots = 1;
+    engine::Label* loadingLabel = nullptr;
+    engine::Sprite* splashSprite = nullptr;
+    bool bgmLoopStarted = false;
+    bool firstStart = true;
+    int32_t adsLaunchCount = 0;
+    bool adsClicked = false;
+    // Seconds left of the countdown PrepareDialogAds starts; nothing reads it.
+    float dialogAdsCountdown = -1;
+    float restTimer = 0;
+    // The view went to the top for tutorial status 2, once per build.
+    bool tutorialScrolledToTop = false;
+
+private:
+    engine::MenuItem* screenshotButton_ = nullptr;
+
+    void buildHud();
+    void buildMenu(bool soundOn);
+    void buildCutInLayer();
+    engine::Label* hudLabel(const std::string& text, float size, const engine::Color3B& colour) const;
+    // A number pop-up on the HUD, removed by its own actions.
+    engine::Label* popUpNumber(const std::string& text, const char* charMap, int cellWidth, int cellHeight,
+                               engine::Vec2 at, engine::Vec2 anchor, float delay, bool fadeIn,
+                               engine::Vec2 to, float moveTime, float ease);
+    void startFingerHint(engine::Vec2 from, float scaleX, float wait, engine::Vec2 to, int32_t subStep);
+    void glideFinger(engine::Vec2 to);
+    void fingerHints(int status);
+};
