@@ -44,27 +44,37 @@ void walk(Node* node, const std::function<void(Node*)>& visit) {
 }
 }  // namespace
 
-Driver::Driver(DriverOptions options) {
+Driver::Driver(DriverOptions options) : options_(options) {
     resetProcessState();
     char pattern[] = "/tmp/idle-test-XXXXXX";
     char* made = mkdtemp(pattern);
     tempDir_ = made ? made : "/tmp/idle-test";
+    setUp();
+}
+
+void Driver::relaunch(int64_t clock) {
+    resetProcessState();
+    options_.clock = clock;
+    setUp();
+}
+
+void Driver::setUp() {
     FileAccess::resetForTests();
     FileAccess::setWritablePath(tempDir_ + "/data");
     FileAccess::setResourceRoot(IDLE_SOURCE_DIR);
-    if (options.useArtworks) FileAccess::addSearchPath("artworks");
+    if (options_.useArtworks) FileAccess::addSearchPath("artworks");
 
-    Clock::set(options.clock);
-    Clock::setUtcOffset(options.utcOffset);
-    Random::seed(options.seed);
-    Application::setDeviceLanguage(options.language);
+    Clock::set(options_.clock);
+    Clock::setUtcOffset(options_.utcOffset);
+    Random::seed(options_.seed);
+    Application::setDeviceLanguage(options_.language);
     // Tests never reach for a sound device; the null backend keeps ids, states and positions.
     AudioEngine::setBackend(AudioEngine::Backend::Null);
 
     Director* director = Director::getInstance();
     View* view = director->getView();
-    view->setFrameSize(options.frameSize);
-    bool tall = options.frameSize.height / options.frameSize.width >= 1.5f;
+    view->setFrameSize(options_.frameSize);
+    bool tall = options_.frameSize.height / options_.frameSize.width >= 1.5f;
     view->setDesignResolutionSize(640, 960,
                                   tall ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT);
     director->setAnimationInterval(1.0 / 60);

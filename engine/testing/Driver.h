@@ -42,6 +42,10 @@ public:
     Director* director() const;
     const std::string& tempDir() const { return tempDir_; }
 
+    // The process ends and starts again at the given clock: every singleton goes, the store's
+    // folder stays, as when a player closes the app and opens it later.
+    void relaunch(int64_t clock);
+
     // Frames of dt seconds; the set clock moves with them.
     void step(int frames = 1, float dt = 1.0f / 60);
     // As many frames of dt as fit in the time (rounded to the nearest frame).
@@ -66,7 +70,9 @@ public:
 
 private:
     Vec2 toFrame(const Vec2& designPoint) const;
+    void setUp();
 
+    DriverOptions options_;
     std::string tempDir_;
 };
 
