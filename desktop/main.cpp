@@ -40,11 +40,13 @@ constexpr int kBackgroundWaitMs = 100;
 
 constexpr const char* kUsage =
     "usage: idlebattle [--headless] [--seconds N] [--screenshot FILE] [--data-dir DIR] [--language en|ja]\n"
+    "                  [--no-java]\n"
     "  --headless         draw offscreen, without a window\n"
     "  --seconds N        run for N seconds (headless default 5; a window runs until closed)\n"
     "  --screenshot FILE  when the run ends, capture the screen to the PNG FILE, then exit\n"
     "  --data-dir DIR     where the game keeps its store (default: ~/.local/share/idlebattle)\n"
-    "  --language en|ja   the device language (default: from LANG, else en)\n";
+    "  --language en|ja   the device language (default: from LANG, else en)\n"
+    "  --no-java          start no JVM: every bridged call answers its default\n";
 
 struct Options {
     bool headless = false;
@@ -52,6 +54,7 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     LanguageType language = LanguageType::ENGLISH;
+    bool java = true;
 };
 
 LanguageType languageFromEnvironment() {
@@ -66,6 +69,8 @@ bool parse(int argc, char** argv, Options& options) {
         bool hasValue = i + 1 < argc;
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--no-java") {
+            options.java = false;
         } else if (arg == "--seconds" && hasValue) {
             char* end = nullptr;
             options.seconds = std::strtod(argv[++i], &end);
@@ -160,7 +165,8 @@ WindowSurface* setUpRenderer(Options& options) {
 
 class Host {
 public:
-    Host(Application* app, WindowSurface* window) : app_(app), window_(window) {}
+    Host(Application* app, WindowSurface* window, SteadyClock::time_point processStart)
+        : app_(app), window_(window), processStart_(processStart) {}
 
     // Frames in real time until the window closes or `seconds` (when positive) have passed.
     void run(double seconds) {
@@ -176,6 +182,12 @@ public:
             if (quit_ || (seconds > 0 && elapsed(start) >= seconds)) break;
             if (inBackground_) continue;
             auto frameStart = frame();
+            if (!firstFrameLogged_) {
+                // How long a player looks at nothing; the start-up benchmark reads this line.
+                firstFrameLogged_ = true;
+                log("desktop host: first frame drawn %.1f ms after start",
+                    std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart_).count());
+            }
             std::this_thread::sleep_until(frameStart +
                                           std::chrono::duration_cast<SteadyClock::duration>(interval));
         }
@@ -268,7 +280,9 @@ private:
 
     Application* app_;
     WindowSurface* window_;
+    SteadyClock::time_point processStart_;
     SteadyClock::time_point last_;
+    bool firstFrameLogged_ = false;
     bool inBackground_ = false;
     bool quit_ = false;
 };
@@ -276,6 +290,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = SteadyClock::now();
     Options options;
     if (!parse(argc, argv, options)) return 2;
     setUpPlatform(options);
@@ -286,7 +301,11 @@ int main(int argc, char** argv) {
     Director* director = Director::getInstance();
     // The phone's Java part: when a JVM is installed it starts here and meets the library's load
     // hook; without one every bridged call answers its default.
-    startJavaHost();
+    if (options.java) {
+        startJavaHost();
+    } else {
+        log("desktop host: --no-java; the game runs on the bridge's defaults");
+    }
     if (!app->applicationDidFinishLaunching()) {
         log("desktop host: the application did not launch");
         destroyAllSingletons();
@@ -295,7 +314,7 @@ int main(int argc, char** argv) {
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
     if (window && !director->getView()->getTitle().empty()) window->setTitle(director->getView()->getTitle());
 
-    Host host(app, window);
+    Host host(app, window, processStart);
     host.run(options.seconds);
     int status = 0;
     if (!options.screenshot.empty() && !host.screenshot(options.screenshot)) status = 1;

@@ -1,0 +1,113 @@
+// One frame of the main scene as a player plays it: stage 10 after a long game, every row built,
+// the soldier pools busy, the HUD refreshed, the tutorial over. Over the null renderer it is the
+// game's logic; on the headless GL surface it is the logic and the drawing, waited for by a
+// one-pixel read-back. A third run keeps the share cooldown running, so every frame also stores
+// "SCREEN_CAPTURE_COURT".
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/Director.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/SurfaceHeadless.h"
+#include "engine/testing/Driver.h"
+#include "game/app/Game.h"
+#include "game/battle/CharAI.h"
+#include "game/battle/GameNode.h"
+#include "game/battle/LayerManager.h"
+#include "game/battle/TitleScene.h"
+#include "game/services/DataManager.h"
+#include "game/services/StoredValues.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class MainSceneAtStage10 {
+public:
+    // The renderer, when given, draws every frame.
+    explicit MainSceneAtStage10(std::unique_ptr<engine::GLRenderer> renderer = nullptr) {
+        if (renderer) {
+            renderer_ = renderer.get();
+            driver_.director()->setRenderer(std::move(renderer));
+        }
+        DataManager& data = *DataManager::getInstance();
+        saveTutorialStatus(20);
+        data.saveData("MY_BOSS_Created_BY_LEVEL_[10]", false);
+        data.saveData("DATA_SAVE_USER_AddBossLv", 10);
+        data.saveData("DATA_SAVE_USER_ENABLED_LATER", 10);
+        data.saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", 0), 3);
+        for (int n = 1; n <= 9; ++n)
+            data.saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", n), 30);
+        data.saveData("MY_MORALE_SPEED", 120);
+        data.saveData("DATA_SAVE_USER_BATTLE_POWER", 1'000'000);
+        Game& game = *Game::getInstance();
+        game.init();
+        game.firstStartGame = false;
+        driver_.runScene(TitleScene::scene());
+        // The loading screen's 5 s, then until the spawns have filled the field pool.
+        driver_.stepSeconds(25, kFrame);
+    }
+    void frames(int count) { driver_.step(count, kFrame); }
+    TitleScene& scene() { return *TitleScene::getInstance(); }
+    engine::GLRenderer* renderer() const { return renderer_; }
+    int busySoldiers() {
+        int busy = 0;
+        for (auto& soldier : scene().gameNode->layerManager->fieldSoldiers)
+            busy += soldier->state != CharAI::kFree ? 1 : 0;
+        return busy;
+    }
+
+private:
+    engine::testing::Driver driver_;
+    engine::GLRenderer* renderer_ = nullptr;
+};
+
+void report(benchmark::State& state, MainSceneAtStage10& field) {
+    state.counters["busy_field_soldiers"] = field.busySoldiers();
+    state.counters["stage"] = Game::getInstance()->bossLevel;
+}
+
+void BM_MainSceneFrameLogic(benchmark::State& state) {
+    MainSceneAtStage10 field;
+    for (auto _ : state)
+        field.frames(1);
+    report(state, field);
+}
+BENCHMARK(BM_MainSceneFrameLogic)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneFrameWithShareCooldown(benchmark::State& state) {
+    MainSceneAtStage10 field;
+    field.scene().captureCooldown = 3600;
+    for (auto _ : state)
+        field.frames(1);
+    report(state, field);
+}
+BENCHMARK(BM_MainSceneFrameWithShareCooldown)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneFrameDrawn(benchmark::State& state) {
+    auto surface = engine::HeadlessSurface::create(640, 960);
+    if (!surface) {
+        state.SkipWithError("no headless OpenGL ES on this machine");
+        return;
+    }
+    auto renderer = engine::GLRenderer::create(std::move(surface));
+    if (!renderer) {
+        state.SkipWithError("the GL renderer cannot start");
+        return;
+    }
+    MainSceneAtStage10 field(std::move(renderer));
+    engine::Image pixel;
+    for (auto _ : state) {
+        field.frames(1);
+        field.renderer()->readPixels(1, 1, pixel);
+    }
+    report(state, field);
+    state.counters["draw_calls"] = static_cast<double>(field.renderer()->lastFrameDrawCalls());
+}
+BENCHMARK(BM_MainSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
