@@ -32,6 +32,7 @@
 
 using engine::Vec2;
 using game_test::kFrame;
+using game_test::LogCapture;
 
 namespace {
 
@@ -235,6 +236,24 @@ TEST_F(TitleSceneTest, PastTheTutorialMoraleRisesEachSecondTo100ThenEverySixSeco
     step();
     EXPECT_EQ(game().morale, 101);
     EXPECT_EQ(stored("MY_MORALE_SPEED"), "101");
+}
+
+TEST_F(TitleSceneTest, AStoredMoraleOutsideItsRangeIsBroughtIntoItWithALogLine) {
+    struct Case {
+        const char* stored;
+        int morale;
+    };
+    for (const Case& c : {Case{"170", 150}, Case{"20", 51}, Case{"junk", 51}}) {
+        start({});
+        data().saveData("MY_MORALE_SPEED", std::string(c.stored));
+        LogCapture log;
+        TitleScene& s = build();
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(game().morale, c.morale);
+        EXPECT_EQ(log.count("MY_MORALE_SPEED is stored as"), 1);
+        EXPECT_TRUE(shows(s.moraleIcon,
+                          engine::formatString("UI/morale_%d%dx.png", c.morale / 100, c.morale / 10 % 10)));
+    }
 }
 
 TEST_F(TitleSceneTest, AtFullMoraleTheTickComesEverySecondAndChangesNothing) {
