@@ -1,47 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <iostream>
-#include <memory>
-#include <string>
-
 #include "BasesTestSupport.h"
 #include "engine/core/Sprite.h"
-#include "engine/image/Image.h"
-#include "engine/render/GLRenderer.h"
-#include "engine/render/SurfaceHeadless.h"
+#include "tests/game/RenderTestSupport.h"
 
 namespace {
 
-engine::Color4B pixelAt(const engine::Image& image, float x, float y) {
-    std::size_t i = (static_cast<std::size_t>(image.height - 1 - static_cast<int>(y)) * image.width +
-                     static_cast<int>(x)) *
-                    4;
-    return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2], image.pixels[i + 3]};
-}
-
-bool near(const engine::Color4B& actual, int r, int g, int b) {
-    return std::abs(actual.r - r) <= 3 && std::abs(actual.g - g) <= 3 && std::abs(actual.b - b) <= 3;
-}
+using game_test::near;
+using game_test::pixelAt;
 
 // Rows 1 and 2 of the battlefield, drawn headless through the GL renderer:
-// row 1 with twelve bases, row 2 burning two seconds after a fireball's hit. The picture is
-// written under the build folder for a person to look at.
-class BasesScreenshot : public bases_test::BasesTest {
-protected:
-    void SetUp() override {
-        engine::testing::LogCapture why;
-        auto surface = engine::HeadlessSurface::create(640, 960);
-        if (!surface) GTEST_SKIP() << "no headless OpenGL ES here";
-        start({});
-        auto renderer = engine::GLRenderer::create(std::move(surface));
-        ASSERT_NE(renderer, nullptr);
-        renderer_ = renderer.get();
-        driver().director()->setRenderer(std::move(renderer));
-    }
-
-    engine::GLRenderer* renderer_ = nullptr;
-};
+// row 1 with twelve bases, row 2 burning two seconds after a fireball's hit.
+using BasesScreenshot = game_test::Rendered<bases_test::BasesTest>;
 
 TEST_F(BasesScreenshot, ARowWithBasesAndABurningRow) {
     game().enableLevel = 3;
@@ -54,11 +24,7 @@ TEST_F(BasesScreenshot, ARowWithBasesAndABurningRow) {
     game().categoryDisabled[2] = true;
     stepSeconds(2);
 
-    engine::Image frame;
-    ASSERT_TRUE(renderer_->readPixels(640, 960, frame));
-    const std::string path = std::string(IDLE_BINARY_DIR) + "/bases_rows.png";
-    ASSERT_TRUE(engine::writePng(path, frame));
-    std::cout << "screenshot: " << path << "\n";
+    const engine::Image frame = capture("bases_rows.png");
 
     auto onScreen = [](engine::Node* node) { return node->convertToWorldSpaceAR(engine::Vec2::ZERO); };
     const engine::Vec2 base = onScreen(row(1).bases[0]);
