@@ -63,19 +63,26 @@ int32_t AudioManager::playBgm(const std::string& file, bool loop) {
         }
         bgmFile = file;
         preloadFile(file);
-        bgmId = AudioEngine::play2d(file, loop, bgmVolume);
-        if (bgmId == -1) {
-            bgmFile.clear();
-            return -1;
-        }
-        AudioEngine::setFinishCallback(bgmId,
-                                       [this](int id, const std::string& name) { finishCallback(id, name); });
-        return bgmId;
+        return startBgm(loop);
     }
+    // A stopped id is gone from the engine and a resume of it would play nothing (music switched
+    // off and on again would stay silent): the file starts afresh under a new id.
+    if (AudioEngine::getState(bgmId) == AudioEngine::AudioState::ERROR) return startBgm(loop);
     if (AudioEngine::getState(bgmId) != AudioEngine::AudioState::PLAYING) {
         AudioEngine::setCurrentTime(bgmId, 0.0f);
         AudioEngine::resume(bgmId);
     }
+    return bgmId;
+}
+
+int32_t AudioManager::startBgm(bool loop) {
+    bgmId = AudioEngine::play2d(bgmFile, loop, bgmVolume);
+    if (bgmId == -1) {
+        bgmFile.clear();
+        return -1;
+    }
+    AudioEngine::setFinishCallback(bgmId,
+                                   [this](int id, const std::string& name) { finishCallback(id, name); });
     return bgmId;
 }
 

@@ -40,7 +40,8 @@ public:
     const std::vector<Effect>& getEffects() const { return effects; }
 
     // The audio id, or -1 when sound or music is off. Another file replaces the current music;
-    // the same file is left playing, or rewound and resumed when it is not playing.
+    // the same file is left playing, rewound and resumed when paused, and started again under a
+    // new id when it was stopped.
     int32_t playBgm(const std::string& file, bool loop);
     // The audio id, or -1 when sound or effects are off.
     int32_t playSfx(const std::string& file, bool loop);
@@ -48,7 +49,7 @@ public:
     void finishCallback(int32_t id, const std::string& file);
 
     // For each, -1 means the current music (Bgm) or every live effect (Sfx). Stopping the music
-    // keeps its id and file, so a later playBgm of the same file resumes that id.
+    // keeps its file, so a later playBgm of the same file starts it again.
     void stopBgm(int32_t id);
     void stopSfx(int32_t id);
     // Stops every sound of the engine and forgets the music and the effects.
@@ -85,6 +86,9 @@ private:
     friend class engine::Singleton<AudioManager>;
     AudioManager();
     ~AudioManager();
+    // Plays the current music file; its id becomes the current one (the file is forgotten when
+    // it cannot start).
+    int32_t startBgm(bool loop);
 
     // The store is asked for anew each time rather than kept: tests replace it between cases.
     bool audioOn;

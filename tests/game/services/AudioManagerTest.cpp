@@ -108,7 +108,15 @@ TEST_F(AudioManagerTest, StopBgmKeepsTheMusicWhileStopAllForgetsIt) {
     audio().stopBgm(-1);
     EXPECT_EQ(AudioEngine::getState(id), State::ERROR);
     EXPECT_EQ(audio().getBgmId(), id);
-    EXPECT_EQ(audio().playBgm(music, true), id) << "the stopped id is resumed, not a new one started";
+    EXPECT_EQ(audio().getBgmFile(), music);
+    // Music switched off and on again plays: the engine forgot the stopped id, so the file starts anew.
+    int again = audio().playBgm(music, true);
+    EXPECT_NE(again, id);
+    EXPECT_EQ(audio().getBgmId(), again);
+    EXPECT_EQ(AudioEngine::getState(again), State::PLAYING);
+    audio().setBgm(false);
+    audio().setBgm(true);
+    EXPECT_EQ(AudioEngine::getState(audio().getBgmId()), State::PLAYING) << "the music switch, off and on";
 
     audio().stopAll();
     EXPECT_EQ(audio().getBgmId(), -1);
