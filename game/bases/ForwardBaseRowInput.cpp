@@ -28,8 +28,6 @@ constexpr float kShownX = -930;
 constexpr float kToggleLift = 86;
 // A tap on the banner may wander this far up or down and still count.
 constexpr float kTapSlack = 20;
-constexpr int kWaitBuildBase = 8;
-constexpr int kWaitRepair = 13;
 
 engine::Action* tagged(engine::Action* action) {
     action->setTag(kSlideTag);
@@ -118,7 +116,7 @@ void ForwardBaseRow::setEnableMenu(bool toRest) {
     playSfxOnce("sounds/SFX/menu_in_out.mp3");
     toggleButton->setEnabled(false);
     // While the tutorial waits for row 1's first base, its shown panel stays where it is.
-    if (isFirstRow() && tutorialStatus() == kWaitBuildBase && menuShown) return;
+    if (isFirstRow() && tutorialStatus() == TutorialStatus::WaitBuildBase && menuShown) return;
 
     const Vec2 panelPlace{toRest ? 0 : kShownX, 0};
     menuBatch->stopActionByTag(kSlideTag);
@@ -164,8 +162,8 @@ void ForwardBaseRow::updatebtnCallback(engine::Ref*) {
         // The two taps the tutorial waits for on row 1 count even while the battlefield's input is
         // held for the tutorial.
         const int status = tutorialStatus();
-        const bool hinted = (status == kWaitBuildBase && game.tutorialSubStep == 4) ||
-                            (status == kWaitRepair && game.tutorialSubStep == 2);
+        const bool hinted = (status == TutorialStatus::WaitBuildBase && game.tutorialSubStep == 4) ||
+                            (status == TutorialStatus::WaitRepair && game.tutorialSubStep == 2);
         if (hinted) game.tutorialSubStep += 1;
         engine::log("upgradebtnmen:%d", toggleMenu->isEnabled() ? 1 : 0);
         if (hinted) {

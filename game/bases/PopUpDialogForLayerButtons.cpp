@@ -15,10 +15,6 @@ constexpr const char* kOpenCloseSound = "sounds/SFX/menu_in_out.mp3";
 constexpr const char* kBuildSound = "sounds/SFX/add_base.mp3";
 constexpr const char* kRepairSound = "sounds/SFX/build_repair_base.mp3";
 constexpr const char* kFailSound = "sounds/SFX/purchase_fail.mp3";
-constexpr int kWaitBuildBase = 8;
-constexpr int kBuildDone = 9;
-constexpr int kWaitRepair = 13;
-constexpr int kRepairDone = 14;
 // The tutorial's finger hint reads this as "the hinted action was done".
 constexpr int kHintDone = 7;
 
@@ -106,11 +102,11 @@ void PopUpDialogForLayer::buyForRow(BaseDialogItem item) {
         return;
     }
     if (item == BaseDialogItem::Repair) {
-        if (tutorialStatus() == kWaitRepair) startTutorialStep(kRepairDone);
+        if (tutorialStatus() == TutorialStatus::WaitRepair) startTutorialStep(TutorialStatus::AttackAgain);
         playSfxOnce(kOpenCloseSound);
         closeAnimated(false);
     } else {
-        if (tutorialStatus() == kWaitBuildBase) startTutorialStep(kBuildDone);
+        if (tutorialStatus() == TutorialStatus::WaitBuildBase) startTutorialStep(TutorialStatus::BasesIntro);
         g.baseLevel[n] += 1;
         data().saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", n), g.baseLevel[n]);
         fillBuildPage();
@@ -146,7 +142,7 @@ void PopUpDialogForLayer::buyMotherLevelUp() {
 void PopUpDialogForLayer::cancelBtnCallback(engine::Ref*) {
     const int status = tutorialStatus();
     // The tutorial waits for the build or the repair; the dialog stays until it is bought.
-    if (status == kWaitBuildBase || status == kWaitRepair) return;
+    if (status == TutorialStatus::WaitBuildBase || status == TutorialStatus::WaitRepair) return;
     playSfxOnce(kOpenCloseSound);
     closeAnimated(true);
 }

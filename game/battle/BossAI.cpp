@@ -341,7 +341,7 @@ void BossAI::scheduleRecovery(float delay) {
 }
 
 void BossAI::recoverHPCallback(engine::Ref*) {
-    if (tutorialStatus() < 3) {
+    if (tutorialStatus() < TutorialStatus::SoldiersExploded) {
         scheduleRecovery(5);
         return;
     }

@@ -30,8 +30,6 @@ using engine::Vec2;
 namespace {
 
 constexpr int kSlots = 3;
-constexpr int kInterceptLesson = 15;
-constexpr int kDamageLesson = 11;
 
 std::string fireballFile(int type, const char* rest) {
     return formatString("effects/Fireballs/fireball%d%d%s", type / 10, type % 10, rest);
@@ -88,7 +86,7 @@ void BossAI::AttackEnemy(int row) {
         shadow->setPosition(from.x, from.y - 60);
         attackLayer->addChild(shadow, 0);
         fireballShadows[slot] = shadow;
-        if (status == kInterceptLesson) {
+        if (status == TutorialStatus::WaitShootDown) {
             shadow->runAction(
                 Sequence::create(DelayTime::create(0.3f), MoveTo::create(1, Vec2(from.x, from.y - 230))));
         } else {
@@ -105,7 +103,7 @@ void BossAI::AttackEnemy(int row) {
     fireball->runAction(
         engine::RepeatForever::create(engine::Animate::create(animationOf(frames, 0.2f, false))));
 
-    if (status == kInterceptLesson) {
+    if (status == TutorialStatus::WaitShootDown) {
         // The lesson's fireball hangs below the monster until it is shot down.
         fireball->runAction(
             Sequence::create(engine::FadeIn::create(0.3f), MoveTo::create(1, Vec2(from.x, from.y - 200))));
@@ -122,7 +120,7 @@ void BossAI::disableAnCategoryCallBack(engine::Ref*, int row, int slot) {
     Game* game = Game::getInstance();
     game->categoryDisabled[row] = true;
     enemyHit = true;
-    if (tutorialStatus() == kDamageLesson) saveTutorialStatus(12);
+    if (tutorialStatus() == TutorialStatus::WaitBaseAttack) saveTutorialStatus(TutorialStatus::BaseAttacked);
     DataManager::getInstance()->saveData(indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", row), true);
     removeEnemy(slot);
 }
@@ -162,9 +160,9 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     if (fireballLocked[slot]) return;
     int status = tutorialStatus();
     // The damage lesson's fireball must reach its row.
-    if (status == kDamageLesson) return;
+    if (status == TutorialStatus::WaitBaseAttack) return;
     Game* game = Game::getInstance();
-    if (status == kInterceptLesson && game->tutorialSubStep == 1) {
+    if (status == TutorialStatus::WaitShootDown && game->tutorialSubStep == 1) {
         game->tutorialSubStep = 7;
         game->fingerShown = false;
     }
@@ -237,7 +235,7 @@ void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int sl
     hpChange = -multiplySaturating(r, 10);
     Game::getInstance()->addCoin(multiplySaturating(r, 100));
     if (fireball) interceptPoint = fireball->getPosition();
-    if (tutorialStatus() == kInterceptLesson) saveTutorialStatus(16);
+    if (tutorialStatus() == TutorialStatus::WaitShootDown) saveTutorialStatus(TutorialStatus::CommanderTip);
 }
 
 void BossAI::removeRocketCallBack(engine::Ref*, engine::Sprite* rocket, int slot) {

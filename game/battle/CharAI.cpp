@@ -161,7 +161,7 @@ void CharAI::statusMoveCallBack(engine::Ref*, bool) {
 }
 
 void CharAI::randomActionCallBack(engine::Ref*, int mode) {
-    if (tutorialStatus() <= 3) {
+    if (tutorialStatus() <= TutorialStatus::SoldiersExploded) {
         attackCallBack(nullptr);
         return;
     }

@@ -109,7 +109,7 @@ void GameNode::levelUp() {
 void GameNode::afterLevelUp() {
     captureAndSdImg();
     moveToTop();
-    if (tutorialStatus() == 6) saveTutorialStatus(7);
+    if (tutorialStatus() == TutorialStatus::WaitCannonKill) saveTutorialStatus(TutorialStatus::FirstKill);
     layerManager->resumeAllCharAI();
     game().dialogOpen = false;
 }
@@ -133,9 +133,12 @@ void GameNode::applyLocks() {
         scrollView->setContentOffset(scrollView->minContainerOffset());
     }
     int status = tutorialStatus();
-    if (status == 6 || status == 8 || status == 13 || status == 15) scrollView->setTouchEnabled(false);
-    if (status == 15) scrollView->setContentOffset(scrollView->minContainerOffset());
-    if (status == 8) scrollView->setContentOffset(Vec2::ZERO);
+    if (status == TutorialStatus::WaitCannonKill || status == TutorialStatus::WaitBuildBase ||
+        status == TutorialStatus::WaitRepair || status == TutorialStatus::WaitShootDown)
+        scrollView->setTouchEnabled(false);
+    if (status == TutorialStatus::WaitShootDown)
+        scrollView->setContentOffset(scrollView->minContainerOffset());
+    if (status == TutorialStatus::WaitBuildBase) scrollView->setContentOffset(Vec2::ZERO);
 }
 
 // --- touches and offsets ------------------------------------------------------------------------

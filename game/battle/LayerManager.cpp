@@ -208,23 +208,23 @@ void LayerManager::update(float dt) {
 
 void LayerManager::tutorialHooks() {
     int status = tutorialStatus();
-    if (status == 2) {
+    if (status == TutorialStatus::WaitKillChance) {
         if (!battleLoopsStarted) {
             battleLoopsStarted = true;
             startBattleLoops();
         }
-        if (bossAI->NowBossHp() <= 0) saveTutorialStatus(3);
-    } else if (status == 11 || status == 15) {
+        if (bossAI->NowBossHp() <= 0) saveTutorialStatus(TutorialStatus::SoldiersExploded);
+    } else if (status == TutorialStatus::WaitBaseAttack || status == TutorialStatus::WaitShootDown) {
         if (!tutorialAttackScheduled) {
             tutorialAttackScheduled = true;
             battleLayer->runAction(Sequence::create(
                 DelayTime::create(3), CallFunc::create([this] { randBossAttackOrShieldCallBack(nullptr); })));
         }
-    } else if (status == 19 && !attackScheduleStarted) {
+    } else if (status == TutorialStatus::WaitFinish && !attackScheduleStarted) {
         attackScheduleStarted = true;
         scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
         game().dialogOpen = false;
-        saveTutorialStatus(20);
+        saveTutorialStatus(TutorialStatus::Finished);
         owner_.PrepareDialogAds();
     }
 }
@@ -316,7 +316,8 @@ void LayerManager::randBossAttackOrShieldCallBack(engine::Ref*) {
                 bossAI->AttackEnemy(targets[static_cast<std::size_t>(r) % targets.size()]);
         }
     }
-    if (tutorialStatus() > 19) scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
+    if (tutorialStatus() > TutorialStatus::WaitFinish)
+        scheduleMonsterAttack(static_cast<float>(60 + rnd() % 60));
 }
 
 // --- points sparkles ----------------------------------------------------------------------------

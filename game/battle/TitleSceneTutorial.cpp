@@ -23,7 +23,7 @@ void TitleScene::TutorialProcess() {
     const int status = ::tutorialStatus();
     tutorialStatus = status;
 
-    if (status < kTutorialOver) {
+    if (status < TutorialStatus::Finished) {
         captureBadge->setVisible(false);
         mainMenu->setVisible(false);
         heroNode->setVisible(false);
@@ -34,46 +34,46 @@ void TitleScene::TutorialProcess() {
         heroNode->setVisible(!heroHidden);
         mainMenu->setVisible(true);
     }
-    if (status > 23) return;
+    if (status > TutorialStatus::PostEnding) return;
 
     fingerHints(status);
 
     const bool pageShowing = tutorialDialog->showing;
     switch (status) {
-        case 0:
-            if (!pageShowing) tutorialDialog->show(0);
+        case TutorialStatus::Welcome:
+            if (!pageShowing) tutorialDialog->show(TutorialStatus::Welcome);
             game.dialogOpen = true;
             break;
-        case 2:
+        case TutorialStatus::WaitKillChance:
             game.dialogOpen = true;
             if (!tutorialScrolledToTop) {
                 gameNode->moveToTop();
                 tutorialScrolledToTop = true;
             }
             break;
-        case 3:
+        case TutorialStatus::SoldiersExploded:
             if (!pageShowing) {
                 gameNode->moveToBottom();
-                tutorialDialog->show(3);
+                tutorialDialog->show(TutorialStatus::SoldiersExploded);
                 game.dialogOpen = true;
             }
             break;
-        case 7:
-        case 9:
-        case 12:
-        case 16:
-        case 21:
+        case TutorialStatus::FirstKill:
+        case TutorialStatus::BasesIntro:
+        case TutorialStatus::BaseAttacked:
+        case TutorialStatus::CommanderTip:
+        case TutorialStatus::Replicate:
             if (!pageShowing) {
                 tutorialDialog->show(status);
                 game.dialogOpen = true;
             }
             break;
-        case 11:
+        case TutorialStatus::WaitBaseAttack:
             game.dialogOpen = true;
             break;
-        case 14:
+        case TutorialStatus::AttackAgain:
             if (!pageShowing) {
-                tutorialDialog->show(14);
+                tutorialDialog->show(TutorialStatus::AttackAgain);
                 gameNode->layerManager->tutorialAttackScheduled = false;
                 game.dialogOpen = true;
             }
@@ -108,12 +108,12 @@ void TitleScene::fingerHints(int status) {
     const float h = tapFinger->getContentSize().height;
     const bool canStart = !game.fingerShown && game.tutorialSubStep == 0;
     switch (status) {
-        case 6:
+        case TutorialStatus::WaitCannonKill:
             if (canStart)
                 startFingerHint(Vec2(screen.width + w, -h), tapFinger->getScaleX(), 0.7f,
                                 Vec2(mid.x + w, h + 120), 1);
             break;
-        case 8:
+        case TutorialStatus::WaitBuildBase:
             if (canStart) {
                 float tablet = CommonFunction::getInstance()->isTablet() ? 40.0f : 0.0f;
                 startFingerHint(Vec2(screen.width, -h), -1, 1.3f, Vec2(mid.x + 230 + tablet, 655), 2);
@@ -125,7 +125,7 @@ void TitleScene::fingerHints(int status) {
                 game.tutorialSubStep = 6;
             }
             break;
-        case 13:
+        case TutorialStatus::WaitRepair:
             if (canStart) {
                 startFingerHint(Vec2(screen.width, -h), -1, 1.3f, Vec2(mid.x - w / 2, 655), 2);
             } else if (game.tutorialSubStep == 3) {
@@ -134,7 +134,7 @@ void TitleScene::fingerHints(int status) {
                 game.tutorialSubStep = 4;
             }
             break;
-        case 15:
+        case TutorialStatus::WaitShootDown:
             if (canStart) {
                 float y = std::trunc(screen.height <= 960 ? mid.y - 260 : mid.y - 180);
                 startFingerHint(Vec2(screen.width, -h), 1, 3.5f, Vec2(mid.x + w / 2, y), 1);

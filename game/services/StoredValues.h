@@ -20,11 +20,42 @@ void saveStoredCounter(const std::string& key, int64_t value);
 std::string indexedKey(const char* base, int index);
 std::string indexedKey(const char* base, int index, int second);
 
+// The tutorial's steps, as the status stores them. The Wait steps are where the tutorial dialog
+// stores the status and closes for the player or the battle to act; each next step is stored by
+// whoever saw that done. Plain ints, as stored and compared.
+namespace TutorialStatus {
+enum : int {
+    Welcome = 0,
+    MotherBaseIntro = 1,
+    WaitKillChance = 2,
+    SoldiersExploded = 3,
+    CannonIntro = 4,
+    CannonHowTo = 5,
+    WaitCannonKill = 6,
+    FirstKill = 7,
+    WaitBuildBase = 8,
+    BasesIntro = 9,
+    RegenIntro = 10,
+    WaitBaseAttack = 11,
+    BaseAttacked = 12,
+    WaitRepair = 13,
+    AttackAgain = 14,
+    WaitShootDown = 15,
+    CommanderTip = 16,
+    LeaveTip = 17,
+    ThatsAll = 18,
+    WaitFinish = 19,
+    Finished = 20,
+    Replicate = 21,
+    DontLoseHope = 22,
+    PostEnding = 23,
+};
+}  // namespace TutorialStatus
+
 // The persisted tutorial status ("DATA_SAVE_TUTORIAL_STATUS"), 0 when none is stored; the tutorial
-// is over from 20 on.
-constexpr int kTutorialOver = 20;
+// is over from Finished on.
 int tutorialStatus();
 void saveTutorialStatus(int status);
 inline bool isTutorialOver() {
-    return tutorialStatus() >= kTutorialOver;
+    return tutorialStatus() >= TutorialStatus::Finished;
 }

@@ -111,7 +111,7 @@ protected:
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(own,
                                                                                                       main_);
         owner_.touches = main_;
-        owner_.tutorialFinished = options.tutorialStatus >= kTutorialOver;
+        owner_.tutorialFinished = options.tutorialStatus >= TutorialStatus::Finished;
         view_ = std::make_unique<GameNode>(owner_);
         main_->view = view_.get();
         view_->init();
