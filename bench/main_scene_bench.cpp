@@ -2,7 +2,8 @@
 // the soldier pools busy, the HUD refreshed, the tutorial over. Over the null renderer it is the
 // game's logic; on the headless GL surface it is the logic and the drawing, waited for by a
 // one-pixel read-back. A third run keeps the share cooldown running, so every frame also stores
-// "SCREEN_CAPTURE_COURT".
+// "SCREEN_CAPTURE_COURT". Every frame also reads the tutorial status from the store (measured
+// alone below).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -107,6 +108,15 @@ void BM_MainSceneFrameDrawn(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(field.renderer()->lastFrameDrawCalls());
 }
 BENCHMARK(BM_MainSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The tutorial driver reads the stored status every frame: from the store's memory, never the disk.
+void BM_TutorialStatusRead(benchmark::State& state) {
+    engine::testing::Driver driver;
+    saveTutorialStatus(TutorialStatus::Finished);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tutorialStatus());
+}
+BENCHMARK(BM_TutorialStatusRead)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
 #include <iomanip>
 #include <locale>
 #include <optional>
@@ -34,11 +35,9 @@ std::string formatGeneral(double value, int precision) {
     return out.str();
 }
 
+// Locale-free already, and no stream to build: the tutorial status is read every frame.
 std::string formatInt(int value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
+    return std::to_string(value);
 }
 
 // The stream's reading: leading white space, then the number; whatever follows is ignored.
@@ -48,6 +47,19 @@ bool read(const std::string& text, T& value) {
     in.imbue(std::locale::classic());
     in >> value;
     return !in.fail();
+}
+
+// The same reading for an int without a stream: white space, an optional sign, the digits; a
+// value past the int range fails as the stream's does.
+template <>
+bool read<int>(const std::string& text, int& value) {
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+        ++at;
+    if (at != end && *at == '+' && at + 1 != end && at[1] != '-') ++at;
+    auto [stop, error] = std::from_chars(at, end, value);
+    return error == std::errc() && stop != at;
 }
 
 }  // namespace

@@ -96,6 +96,14 @@ TEST_F(DataManagerTest, StoredTextsLoadAsIntAndBoolByTheStreamRules) {
         {"false", -1, true},
         {"3000000000", -1, true},
         {"12345678901", -1, true},  // an 11-digit counter text
+        {"\t\n-12x", -12, true},
+        {"+-3", -1, true},
+        {"+", -1, true},
+        {"+ 4", -1, true},
+        {"- 4", -1, true},
+        {"2147483648", -1, true},
+        {"-2147483649", -1, true},
+        {"007", 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("stored '" + c.stored + "'");
