@@ -140,6 +140,8 @@ public:
 
 private:
     bool isFirstRow() const { return number() == 1; }
+    // Row 1 in the tutorial's build or repair lesson, at the phase where the hint points at it.
+    bool tutorialWaitsForATap() const;
     void requestBaseDialog();
     void buildPanels(int n, float wallY, bool tablet, bool japanese);
     void buildBasePictures(int n, float wallY, bool tablet);

@@ -155,15 +155,21 @@ void ForwardBaseRow::requestBaseDialog() {
     game.popupItem = 0;
 }
 
+bool ForwardBaseRow::tutorialWaitsForATap() const {
+    if (!isFirstRow()) return false;
+    const int status = tutorialStatus();
+    const int subStep = Game::getInstance()->tutorialSubStep;
+    return (status == TutorialStatus::WaitBuildBase && subStep == 4) ||
+           (status == TutorialStatus::WaitRepair && subStep == 2);
+}
+
 void ForwardBaseRow::updatebtnCallback(engine::Ref*) {
     Game& game = *Game::getInstance();
-    if (game.dialogOpen) return;
+    // The two taps the tutorial waits for on row 1 count even while the game is held for the
+    // tutorial (the repair lesson keeps the dialog flag up).
+    const bool hinted = tutorialWaitsForATap();
+    if (!hinted && game.dialogOpen) return;
     if (isFirstRow()) {
-        // The two taps the tutorial waits for on row 1 count even while the battlefield's input is
-        // held for the tutorial.
-        const int status = tutorialStatus();
-        const bool hinted = (status == TutorialStatus::WaitBuildBase && game.tutorialSubStep == 4) ||
-                            (status == TutorialStatus::WaitRepair && game.tutorialSubStep == 2);
         if (hinted) game.tutorialSubStep += 1;
         engine::log("upgradebtnmen:%d", toggleMenu->isEnabled() ? 1 : 0);
         if (hinted) {
@@ -184,8 +190,8 @@ void ForwardBaseRow::ItemBtnCallback(engine::Ref*, int k) {
 }
 
 bool ForwardBaseRow::onTouchBegan(engine::Touch* touch, engine::Event*, float offsetY) {
-    if (effectsNode->getChildrenCount() == 0 || !damagedBanner || Game::getInstance()->dialogOpen)
-        return true;
+    if (effectsNode->getChildrenCount() == 0 || !damagedBanner) return true;
+    if (Game::getInstance()->dialogOpen && !tutorialWaitsForATap()) return true;
     const engine::Size size = damagedBanner->getContentSize();
     const int bx = static_cast<int>(damagedBanner->getPositionX());
     const int hx = static_cast<int>(size.width * 0.5f + 10);

@@ -261,6 +261,29 @@ TEST_F(ForwardBaseRowTest, NoButtonOrBannerTakesInputWhileADialogIsUp) {
     EXPECT_TRUE(game().popupItemUnlocked);
 }
 
+// The repair lesson holds the game with the dialog flag up while it points at row 1's banner.
+TEST_F(ForwardBaseRowTest, TheTutorialsTapOnRowOneCountsWhileTheGameIsHeld) {
+    game().baseLevel[1] = 1;
+    game().categoryDisabled[1] = true;
+    buildField();
+    step();
+    game().dialogOpen = true;
+    const Vec2 bannerAt = row(1).damagedBanner->getPosition();
+    setTutorialStatus(TutorialStatus::WaitRepair);
+    game().tutorialSubStep = 1;
+    EXPECT_FALSE(banner(1, bannerAt, {}, bannerAt)) << "before the hint points at it";
+    game().tutorialSubStep = 2;
+    EXPECT_TRUE(banner(1, bannerAt, {}, bannerAt));
+    EXPECT_EQ(game().tutorialSubStep, 3);
+
+    game().popupRequest = -1;
+    setTutorialStatus(TutorialStatus::WaitBuildBase);
+    game().tutorialSubStep = 4;
+    row(1).updatebtnCallback(nullptr);
+    EXPECT_EQ(game().popupRequest, 1);
+    EXPECT_EQ(game().tutorialSubStep, 5);
+}
+
 TEST_F(ForwardBaseRowTest, UpgradeButtonsHandTheirMarksToTheRequest) {
     game().baseLevel[7] = 20;
     game().upgradeBought[7][0] = true;

@@ -16,60 +16,16 @@
 #include "game/screens/OpeningScene.h"
 #include "game/screens/SplashScene.h"
 #include "game/screens/TutorialDialog.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/main/ScenarioSupport.h"
 
 using engine::Vec2;
 
 namespace {
 
-// A player's first minutes, through the screens and the touches a player would use, on an empty
-// store: the splash, the opening story, the main scene's loading screen and the tutorial up to the
-// first base; then the app closes and opens again later.
-class StartUpScenarioTest : public game_test::GameFixture {
-protected:
-    static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
-    template <typename T>
-    static T* runningLayer() {
-        engine::Scene* scene = running();
-        if (!scene || scene->getChildrenCount() == 0) return nullptr;
-        return dynamic_cast<T*>(scene->getChildren()[0]);
-    }
-    static TitleScene& main() { return *TitleScene::getInstance(); }
-    static LayerManager& lm() { return *main().gameNode->layerManager; }
-    static Vec2 worldOf(engine::Node* node) { return node->convertToWorldSpaceAR(Vec2::ZERO); }
-    void tapNode(engine::Node* node) { driver().tap(worldOf(node)); }
+class StartUpScenarioTest : public scenario_test::ScenarioTest {};
 
-    // Steps until the condition holds, at most the given seconds; true if it did.
-    template <typename Condition>
-    bool stepUntil(Condition done, double seconds) {
-        for (int frames = static_cast<int>(seconds * 60); frames > 0 && !done(); --frames)
-            step();
-        return done();
-    }
-
-    // Taps the tutorial's page until the stored status is the one wanted.
-    void tapPagesUntil(int status) {
-        for (int taps = 0; taps < 10 && tutorialStatus() != status; ++taps) {
-            ASSERT_TRUE(main().tutorialDialog->showing) << "at status " << tutorialStatus();
-            driver().tap(Game::SCREEN_CENTER);
-            step();
-        }
-        ASSERT_EQ(tutorialStatus(), status);
-    }
-
-    // The first item of the first menu under the node: a panel's one button.
-    static engine::MenuItem* firstButtonUnder(engine::Node* node) {
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-                if (menu->getChildrenCount() > 0)
-                    return dynamic_cast<engine::MenuItem*>(menu->getChildren()[0]);
-            }
-            if (engine::MenuItem* found = firstButtonUnder(child)) return found;
-        }
-        return nullptr;
-    }
-};
-
+// A player's first minutes on an empty store: the splash, the opening story, the main scene's
+// loading screen and the tutorial up to the first base; then the app closes and opens again later.
 TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBase) {
     ASSERT_TRUE(GameApp::getInstance()->applicationDidFinishLaunching());
     step();
@@ -89,7 +45,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
 
     // The first pages, tapped through to the one that asks the player to watch.
     ASSERT_TRUE(stepUntil([] { return main().tutorialDialog->showing; }, 1));
-    tapPagesUntil(2);
+    tapPagesUntil(TutorialStatus::WaitKillChance);
     EXPECT_FALSE(main().tutorialDialog->showing);
     int64_t scoreBefore = game().score;
     ASSERT_TRUE(stepUntil([] { return tutorialStatus() == 3; }, 120))
@@ -98,7 +54,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
 
     // The cannon's pages, then the cannon: 20 taps fill its gauge, the cut-in plays and it fires.
     ASSERT_TRUE(stepUntil([] { return main().tutorialDialog->showing; }, 2));
-    tapPagesUntil(6);
+    tapPagesUntil(TutorialStatus::WaitCannonKill);
     EXPECT_FALSE(game().dialogOpen);
     step();
     for (int taps = 0; taps < 20; ++taps) {
@@ -114,9 +70,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
     // The base pages; the gift of 200 points; row 1's panel, its build button, the dialog's
     // purchase button.
     ASSERT_TRUE(stepUntil([] { return main().tutorialDialog->showing; }, 2));
-    int64_t scoreAtPage = game().score;
-    tapPagesUntil(8);
-    EXPECT_EQ(game().score - scoreAtPage, 2000);
+    EXPECT_EQ(tapPagesUntil(TutorialStatus::WaitBuildBase), 2000);
     ForwardBaseRow& row = *lm().row(1);
     stepSeconds(0.5);
     tapNode(row.toggleButton);
