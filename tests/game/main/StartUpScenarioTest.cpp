@@ -47,7 +47,8 @@ protected:
         return done();
     }
 
-    // Taps the tutorial's page until the stored status is the one wanted.
+    // Taps the tutorial's pages until the stored status is the one wanted: a first tap on a page
+    // still uncovering its lines shows it whole, the next turns it.
     void tapPagesUntil(int status) {
         for (int taps = 0; taps < 10 && tutorialStatus() != status; ++taps) {
             ASSERT_TRUE(main().tutorialDialog->showing) << "at status " << tutorialStatus();
@@ -55,6 +56,10 @@ protected:
             step();
         }
         ASSERT_EQ(tutorialStatus(), status);
+    }
+    // The stored step's fade-out, during which the dialog still takes every touch.
+    void stepThroughFadeOut() {
+        ASSERT_TRUE(stepUntil([] { return !main().tutorialDialog->showing; }, 1));
     }
 
     // The first item of the first menu under the node: a panel's one button.
@@ -90,7 +95,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
     // The first pages, tapped through to the one that asks the player to watch.
     ASSERT_TRUE(stepUntil([] { return main().tutorialDialog->showing; }, 1));
     tapPagesUntil(2);
-    EXPECT_FALSE(main().tutorialDialog->showing);
+    stepThroughFadeOut();
     int64_t scoreBefore = game().score;
     ASSERT_TRUE(stepUntil([] { return tutorialStatus() == 3; }, 120))
         << "the soldiers bring the first monster down";
@@ -100,6 +105,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
     ASSERT_TRUE(stepUntil([] { return main().tutorialDialog->showing; }, 2));
     tapPagesUntil(6);
     EXPECT_FALSE(game().dialogOpen);
+    stepThroughFadeOut();
     step();
     for (int taps = 0; taps < 20; ++taps) {
         tapNode(lm().mainLayer->cannonButton);
@@ -117,6 +123,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
     int64_t scoreAtPage = game().score;
     tapPagesUntil(8);
     EXPECT_EQ(game().score - scoreAtPage, 2000);
+    stepThroughFadeOut();
     ForwardBaseRow& row = *lm().row(1);
     stepSeconds(0.5);
     tapNode(row.toggleButton);
