@@ -147,10 +147,14 @@ void Game::initData() {
 
 void Game::SaveProcess() {
     saveStoredCounter("TOTAL_CASUALTIES_IN_THIS_BATTLE", totalCasualties);
-    saveStoredCounter("DATA_SAVE_SCORE", score);
-    saveStoredCounter("DATA_SAVE_TOTAL_SCORE", totalScore);
+    saveScores();
     saveStoredCounter("DATA_SAVE_USER_BATTLE_POWER", battlePower);
     data().saveData("IAP_COURT_TIME", rechargeTimeLeft);
+}
+
+void Game::saveScores() {
+    saveStoredCounter("DATA_SAVE_SCORE", score);
+    saveStoredCounter("DATA_SAVE_TOTAL_SCORE", totalScore);
 }
 
 void Game::loadData() {

@@ -58,6 +58,8 @@ public:
     // Adds to the score and the total, each stopping at the largest int64, and marks the point
     // milestones. Saves only the milestone flags; the next SaveProcess saves the points.
     void addCoin(long long amount);
+    // The score and the total, for a gain that should not wait for the next SaveProcess.
+    void saveScores();
 
     void setMode(GameMode value);
     GameMode getMode() const { return mode; }

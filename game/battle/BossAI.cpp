@@ -516,16 +516,14 @@ void BossAI::PressShareAddRecoveryPoint() {
     float power = static_cast<float>(game->battlePower);
     hpChange = truncateToInt64(-power * (tens / 10.0f) * 100.0f);
     game->addCoin(truncateToInt64(power * tens * 100.0f));
-    saveStoredCounter("DATA_SAVE_SCORE", game->score);
-    saveStoredCounter("DATA_SAVE_TOTAL_SCORE", game->totalScore);
+    game->saveScores();
 }
 
 void BossAI::PressRateNow() {
     Game* game = Game::getInstance();
     hpChange = -200000;
     game->addCoin(200000);
-    saveStoredCounter("DATA_SAVE_SCORE", game->score);
-    saveStoredCounter("DATA_SAVE_TOTAL_SCORE", game->totalScore);
+    game->saveScores();
 }
 
 int64_t BossAI::HpChangeByRecoveryOrCannon() {
