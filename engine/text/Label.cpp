@@ -16,7 +16,9 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFallbackFamily = "DejaVu Sans";
+// The game's faces are condensed; a narrow fallback keeps its lines inside the boxes laid out for
+// them (DejaVu Sans runs about 45% wider). fontconfig answers its nearest face where it is missing.
+constexpr const char* kFallbackFamily = "Liberation Sans Narrow";
 constexpr const char* kDefaultFamily = "sans";
 constexpr float kDefaultSystemFontSize = 12;
 

@@ -109,10 +109,13 @@ TEST_F(LabelTest, MeasuredSizeGrowsWithTextAndFontSize) {
     EXPECT_EQ(small->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
 }
 
-TEST_F(LabelTest, AMissingOrBrokenFontFallsBackToDejaVuAndLogsOnce) {
+TEST_F(LabelTest, AMissingOrBrokenFontFallsBackToANarrowFaceAndLogsOnce) {
     const std::string broken = driver_.tempDir() + "/broken.ttf";
     std::ofstream(broken) << "not a font at all";
-    const Size expected = Label::createWithSystemFont("Hello", "DejaVu Sans", 24)->getContentSize();
+    const Size expected =
+        Label::createWithSystemFont("Hello", "Liberation Sans Narrow", 24)->getContentSize();
+    EXPECT_LT(expected.width,
+              Label::createWithSystemFont("Hello", "DejaVu Sans", 24)->getContentSize().width);
     for (const std::string& font : {std::string("fonts/no_such_font.ttf"), broken}) {
         LogCapture logs;
         Label* label = Label::createWithTTF("Hello", font, 24);
