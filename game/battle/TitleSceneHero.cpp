@@ -173,7 +173,7 @@ void TitleScene::btnCallSpUnit(engine::Ref*) {
     hideSPUnitDialog();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
                                        engine::CallFunc::create([this] { callSpUnit(); })));
-    // The super hero frees the button again once a tap on the monster has reached it.
+    // The super hero frees the button again once its window is over or a tap has reached it.
     g.spUnitCalling = true;
 }
 

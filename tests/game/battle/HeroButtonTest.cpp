@@ -236,6 +236,27 @@ TEST_F(HeroButtonTest, ASecondTapOnActivateWhileTheCallIsUnderWaySpendsNothingMo
     EXPECT_TRUE(game().spUnitCalling);
 }
 
+// Only a tap on the monster used to clear the call, so a hero left without one kept the activate
+// button dead for the rest of the run.
+TEST_F(HeroButtonTest, AHerosWindowThatEndsWithoutATapFreesTheActivateButton) {
+    TitleScene& s = buildPastLoading();
+    openDialog();
+    activate();
+    // The window is 13.8 s long from the call, which was spent a frame or two ago.
+    stepSeconds(13.7);
+    ASSERT_TRUE(game().spUnitCalling);
+    stepSeconds(0.2);
+    EXPECT_FALSE(game().spUnitCalling) << "the window is over";
+    stepSeconds(kHeroTime - 13.9);
+    ASSERT_FALSE(heroInUse());
+
+    openDialog();
+    activate();
+    EXPECT_EQ(game().spUnitCount, 8);
+    EXPECT_EQ(s.heroCountLabel->getString(), "8");
+    EXPECT_TRUE(heroInUse());
+}
+
 TEST_F(HeroButtonTest, TheButtonSitsFurtherInOnAWideScreenAndItsTextsFollowTheLanguage) {
     struct Case {
         engine::Size frame;
