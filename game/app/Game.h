@@ -160,6 +160,8 @@ public:
     bool motherMenuClosed = false;
     // Request: the share listener marks the screenshot bonus; the main scene's next frame grants it.
     bool shareBonusPending = false;
+    // A super-hero call is under way: the hero's activate button sets it and ignores taps while it
+    // is set; a tap on the monster or the end of the hero's window clears it.
     bool spUnitCalling = false;
     bool initialized = false;
     // Unknown until the application sets one.

@@ -32,6 +32,8 @@ void SpecialUnitManager::spUnitProcess(float dt) {
         } else {
             hero->lastHitForTimeUp();
             active = false;
+            // A window that ends without a tap on the monster must not keep the next call blocked.
+            Game::getInstance()->spUnitCalling = false;
         }
     }
     hero->process(dt);

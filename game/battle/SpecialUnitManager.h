@@ -25,7 +25,8 @@ public:
     // Makes the hero and adds its root to the battle layer at z 12500.
     void init(engine::Node* battleLayer);
     void createSpUnit(int type, engine::Vec2 bossPos, engine::Size bossSize, float openingTime);
-    // Every frame: the window's countdown, whose end brings the final blow, then the hero's step.
+    // Every frame: the window's countdown, whose end brings the final blow and clears
+    // Game::spUnitCalling, then the hero's step.
     void spUnitProcess(float dt);
     void moveUnitByBossAction(engine::Vec2 bossPos);
     // A tap on the monster; true when the hero struck. Always clears Game::spUnitCalling.

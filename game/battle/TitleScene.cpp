@@ -151,8 +151,7 @@ bool TitleScene::init() {
 
     spUnitOpening = std::make_unique<SpecialUnitOpening>();
     addChild(spUnitOpening->init(), 3500);
-    heroNode = engine::Node::create();
-    addChild(heroNode, 2503);
+    spUnitInit();
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);

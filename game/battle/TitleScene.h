@@ -18,6 +18,9 @@ class ProgressBar;
 class Ref;
 class Scene;
 class Sprite;
+namespace ui {
+class Button;
+}  // namespace ui
 }  // namespace engine
 class AdsManager;
 class GameNode;
@@ -36,8 +39,9 @@ class TutorialDialog;
 // need of the scene. getInstance answers the live main scene, from the start of its set-up.
 //
 // The construction (TitleScene.cpp), the per-frame update with the HUD refresh (TitleSceneFrame.cpp),
-// the morale tick (TitleSceneMorale.cpp), the cut-in (TitleSceneCutIn.cpp) and the tutorial driver
-// (TitleSceneTutorial.cpp) each have a file. Main thread only.
+// the morale tick (TitleSceneMorale.cpp), the cut-in (TitleSceneCutIn.cpp), the tutorial driver
+// (TitleSceneTutorial.cpp) and the hero button with its recharge (TitleSceneHero.cpp) each have a
+// file. Main thread only.
 class TitleScene : public TouchableLayer,
                    public SocialShareListener,
                    public StoreReviewListener,
@@ -104,7 +108,6 @@ public:
     // min + (max - min) x a draw of the process-wide random source over 2^31.
     static float fgRangeRand(float min, float max);
     void checkSaveProcress() {}
-    void spUnitprocess(float dt) {}
     void showAppiraterDialog() {}
 
     // --- morale (TitleSceneMorale.cpp) ---------------------------------------------------------
@@ -116,6 +119,21 @@ public:
 
     // --- the tutorial (TitleSceneTutorial.cpp) -------------------------------------------------
     void TutorialProcess();
+
+    // --- the hero button and its recharge (TitleSceneHero.cpp) ----------------------------------
+    void spUnitInit();
+    void spUnitBtnCallBack(engine::Ref* sender);
+    void showSPUnitDialog();
+    void hideSPUnitDialog();
+    void btnCloseSpUnit(engine::Ref* sender);
+    void btnCallSpUnit(engine::Ref* sender);
+    void callSpUnit();
+    // Every frame: starts the countdown while fewer than 20 calls are held and ticks it.
+    void spUnitprocess(float dt);
+    // One second of the countdown.
+    void unitTimeCourtCallback(engine::Ref* sender);
+    // Both looks of the hero button.
+    void setHeroButtonImage(const std::string& file);
 
     std::unique_ptr<GameNode> gameNode;
     std::unique_ptr<TutorialDialog> tutorialDialog;
@@ -156,8 +174,19 @@ public:
     bool cutInStarted = false;
     int64_t neededPower[10] = {};
     engine::Sprite* tapFinger = nullptr;
-    // The hero button's node; the button itself comes with the hero's call.
     engine::Node* heroNode = nullptr;
+    engine::Menu* heroMenu = nullptr;
+    engine::MenuItemImage* heroButton = nullptr;
+    engine::Sprite* heroGlow = nullptr;
+    engine::Label* heroCountLabel = nullptr;
+    engine::Sprite* heroRechargeFrame = nullptr;
+    engine::Label* heroTimeLabel = nullptr;
+    bool heroTicking = false;
+    // Seconds to the next tick of the countdown.
+    float heroTickTimer = 0;
+    // The hero-use dialog: a blackout that takes every tap, and its window; null while closed.
+    engine::ui::Button* heroDialog = nullptr;
+    engine::Sprite* heroDialogWindow = nullptr;
     int32_t tutorialStatus = 0;
     float saveTimer = 5;
     bool loading = false;

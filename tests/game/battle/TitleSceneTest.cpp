@@ -29,7 +29,9 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/PagedScrollView.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/battle/MainSceneFixture.h"
 
+using battle_test::kLoadingFrames;
 using engine::Vec2;
 using game_test::kFrame;
 using game_test::LogCapture;
@@ -40,14 +42,12 @@ constexpr const char* kStartMusic = "sounds/BGM/Battle BGM start.mp3";
 constexpr const char* kLoopMusic = "sounds/BGM/Battle BGM loop.mp3";
 constexpr const char* kVictoryMusic = "sounds/BGM/victory02.mp3";
 constexpr const char* kCutInSound = "sounds/SFX/cannon_ready_cutin.mp3";
-// The loading screen's frames: it ends on the 300th frame after the build.
-constexpr int kLoadingFrames = 300;
 
-// The main scene on the test driver, built as a saved game starts it.
-class TitleSceneTest : public game_test::GameFixture {
+// The main scene with its music and the cut-in's sound as files it can play.
+class TitleSceneTest : public battle_test::MainSceneFixture {
 protected:
     void start(const engine::testing::DriverOptions& options) override {
-        GameFixture::start(options);
+        MainSceneFixture::start(options);
         // The music and the cut-in's sound as files of the temporary folder, so the null audio
         // plays them (a minute long each).
         for (const char* file : {kStartMusic, kLoopMusic, kVictoryMusic, kCutInSound}) {
@@ -56,36 +56,12 @@ protected:
             engine::FileAccess::writeDataToFile(std::vector<uint8_t>(16000 * 60, 0), path);
         }
         engine::FileAccess::addSearchPath(driver().tempDir());
-        game().initData();
     }
 
-    // Runs a new main scene with the tutorial at the status (none stored: a first start), the
-    // monster already standing. The build's first frame has run.
-    TitleScene& build(std::optional<int> status = 20) {
-        if (status) setTutorialStatus(*status);
-        data().saveData(indexedKey("MY_BOSS_Created_BY_LEVEL", game().bossLevel), false);
-        driver().runScene(TitleScene::scene());
-        return *TitleScene::getInstance();
-    }
-    // The same, on to the frame that ends the loading screen.
-    TitleScene& buildPastLoading(std::optional<int> status = 20) {
-        TitleScene& scene = build(status);
-        step(kLoadingFrames - 1);
-        return scene;
-    }
-
-    static TitleScene& scene() { return *TitleScene::getInstance(); }
-    static LayerManager& field() { return *scene().gameNode->layerManager; }
-    static GameNode& view() { return *scene().gameNode; }
     // The main menu's items in the order they are built: focus, back to bottom, screenshot,
     // record, option, social, back to top.
     static engine::MenuItem* menuItem(int index) {
         return static_cast<engine::MenuItem*>(scene().mainMenu->getChildren().at(index));
-    }
-    static Vec2 onScreen(engine::Node* node) { return node->convertToWorldSpaceAR(Vec2::ZERO); }
-    static bool shows(engine::Sprite* sprite, const std::string& file) {
-        return sprite->getTexture() &&
-               sprite->getTexture() == engine::Director::getInstance()->getTextureCache()->addImage(file);
     }
     static int effectsOf(const std::string& file) {
         int count = 0;
