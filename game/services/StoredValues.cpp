@@ -48,7 +48,14 @@ std::string indexedKey(const char* base, int index, int second) {
 }
 
 int tutorialStatus() {
-    return DataManager::getInstance()->loadData(kTutorialStatusKey, 0);
+    const int status = DataManager::getInstance()->loadData(kTutorialStatusKey, 0);
+    if (status >= 0) return status;
+    // Only a damaged store holds one. Read as it is, it would leave the game without its menu and
+    // log every frame; a player with a store has most likely played, so the tutorial counts as
+    // over, and the repair is stored so that it is said once.
+    engine::log("tutorial: the stored status %d is not a step; the tutorial counts as over", status);
+    saveTutorialStatus(TutorialStatus::Finished);
+    return TutorialStatus::Finished;
 }
 
 void saveTutorialStatus(int status) {

@@ -280,4 +280,20 @@ TEST_F(DataManagerTest, AnUnknownModeSavesLocallyWithoutEncryptionAndLoadsDefaul
     EXPECT_TRUE(services.savedGames().empty());
 }
 
+// The tutorial status is read every frame: a damaged one is repaired once, not reported forever.
+TEST_F(DataManagerTest, AnUnreadableOrNegativeTutorialStatusCountsAsOverAndIsRepaired) {
+    for (const char* text : {"abc", "-4", ""}) {
+        SCOPED_TRACE(text);
+        store().setStringForKey("DATA_SAVE_TUTORIAL_STATUS", text);
+        LogCapture logs;
+        EXPECT_EQ(tutorialStatus(), TutorialStatus::Finished);
+        EXPECT_EQ(logs.count("tutorial: the stored status"), 1);
+        EXPECT_EQ(tutorialStatus(), TutorialStatus::Finished);
+        EXPECT_EQ(logs.count("tutorial: the stored status"), 1) << "said once";
+        EXPECT_EQ(stored("DATA_SAVE_TUTORIAL_STATUS"), "20");
+    }
+    store().setStringForKey("DATA_SAVE_TUTORIAL_STATUS", "23");
+    EXPECT_EQ(tutorialStatus(), TutorialStatus::PostEnding);
+}
+
 }  // namespace
