@@ -350,7 +350,8 @@ TEST_F(GameTest, LoadDataReplaysTheTimeAwayOnceTheTutorialIsOver) {
         const char* status;
         bool catchUpDone;
     };
-    const Case cases[] = {{nullptr, true}, {"19", true}, {"20", false}, {"23", false}, {"junk", true}};
+    // A damaged status counts as a tutorial over.
+    const Case cases[] = {{nullptr, true}, {"19", true}, {"20", false}, {"23", false}, {"junk", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status ? c.status : "none");
         start({});
