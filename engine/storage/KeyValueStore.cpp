@@ -123,6 +123,11 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 }
 
 KeyValueStore::~KeyValueStore() {
+    // Closing with a transaction open would roll it back.
+    if (inTransaction_) {
+        transactionDepth_ = 1;
+        commitTransaction();
+    }
     flush();
     close();
 }
@@ -353,6 +358,37 @@ void KeyValueStore::writeKey(const std::string& key) {
     }
     unsaved_.erase(key);
     checkpointDue_ = true;
+    if (inTransaction_) transactionKeys_.push_back(key);
+}
+
+KeyValueStore::Transaction::Transaction() {
+    KeyValueStore::getInstance().beginTransaction();
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    KeyValueStore::getInstance().commitTransaction();
+}
+
+void KeyValueStore::beginTransaction() {
+    if (transactionDepth_++ > 0 || db_ == nullptr) return;
+    int rc = execute(db_, "BEGIN IMMEDIATE");
+    inTransaction_ = rc == SQLITE_OK;
+    if (!inTransaction_)
+        log("store: cannot begin a transaction (%s); writing key by key", sqlite3_errstr(rc));
+}
+
+void KeyValueStore::commitTransaction() {
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0 || !inTransaction_) return;
+    inTransaction_ = false;
+    // A failed write inside can make SQLite end the transaction by itself.
+    int rc = sqlite3_get_autocommit(db_) ? SQLITE_ABORT : execute(db_, "COMMIT");
+    if (rc != SQLITE_OK) {
+        log("store: cannot commit %zu writes (%s); kept in memory, retried at the next flush",
+            transactionKeys_.size(), sqlite3_errstr(rc));
+        if (!sqlite3_get_autocommit(db_)) execute(db_, "ROLLBACK");
+        unsaved_.insert(transactionKeys_.begin(), transactionKeys_.end());
+    }
+    transactionKeys_.clear();
 }
 
 void KeyValueStore::flush() {
@@ -360,7 +396,8 @@ void KeyValueStore::flush() {
     std::vector<std::string> retries(unsaved_.begin(), unsaved_.end());
     for (const std::string& key : retries)
         writeKey(key);
-    if (!checkpointDue_) return;
+    // The log is copied once the open transaction has committed.
+    if (!checkpointDue_ || inTransaction_) return;
     int walFrames = 0;
     int copiedFrames = 0;
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copiedFrames);

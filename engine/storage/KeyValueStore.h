@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 
@@ -43,6 +44,18 @@ public:
     // nothing changed since the last flush.
     void flush();
 
+    // While one lives, the sets reach the file in one commit at its end: a process killed before
+    // then leaves none of them, after it all of them. Nested ones join the outermost. Reads see the
+    // new values at once, as always. A commit that fails keeps the values in memory for the next
+    // flush to write, as a failed set does.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     ~KeyValueStore();
@@ -71,6 +84,8 @@ private:
     void set(const std::string& key, Type type, std::string text);
     void writeKey(const std::string& key);
     const Value* find(const std::string& key) const;
+    void beginTransaction();
+    void commitTransaction();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -79,6 +94,11 @@ private:
     // Keys whose last write failed; flush tries them again.
     std::unordered_set<std::string> unsaved_;
     bool checkpointDue_ = false;
+    int transactionDepth_ = 0;
+    // BEGIN succeeded for the open transaction; without it the sets went through one by one.
+    bool inTransaction_ = false;
+    // Keys written inside the open transaction, to retry should its commit fail.
+    std::vector<std::string> transactionKeys_;
 };
 
 }  // namespace engine

@@ -337,6 +337,50 @@ TEST_F(KeyValueStoreTest, FailedWritesStayInMemoryAndFlushRetriesThem) {
     EXPECT_EQ(reopen().getStringForKey("kept"), "value");
 }
 
+TEST_F(KeyValueStoreTest, ATransactionsSetsReachTheFileTogetherAtItsEnd) {
+    KeyValueStore& store = KeyValueStore::getInstance();
+    store.setStringForKey("score", "1");
+    Connection other(dbPath);
+    {
+        KeyValueStore::Transaction outer;
+        store.setStringForKey("score", "2");
+        {
+            KeyValueStore::Transaction inner;
+            store.setStringForKey("flag", "true");
+        }
+        EXPECT_EQ(store.getStringForKey("score"), "2") << "reads see the new value at once";
+        EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'score'"), "1")
+            << "not on file before the end";
+        EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'flag'"), std::nullopt);
+    }
+    EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'score'"), "2");
+    EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'flag'"), "true");
+
+    // Closed with a transaction open (the store ends first): what it held is kept.
+    {
+        KeyValueStore::Transaction open;
+        store.setStringForKey("late", "x");
+        KeyValueStore::destroyInstance();
+    }
+    EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'late'"), "x");
+}
+
+TEST_F(KeyValueStoreTest, ATransactionThatCannotBeginLeavesItsSetsForTheFlush) {
+    KeyValueStore& store = KeyValueStore::getInstance();
+    Connection other(dbPath);
+    LogCapture log;
+    other.exec("BEGIN IMMEDIATE");
+    {
+        KeyValueStore::Transaction refused;
+        store.setStringForKey("kept", "value");
+    }
+    other.exec("COMMIT");
+    EXPECT_EQ(log.count("cannot begin a transaction"), 1);
+    EXPECT_EQ(store.getStringForKey("kept"), "value");
+    store.flush();
+    EXPECT_EQ(other.text("SELECT value FROM kv WHERE key = 'kept'"), "value");
+}
+
 TEST_F(KeyValueStoreTest, FileBusyAtOpenIsKeptWithEverySavedValue) {
     struct Case {
         const char* what;
