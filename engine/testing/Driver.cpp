@@ -46,9 +46,13 @@ void walk(Node* node, const std::function<void(Node*)>& visit) {
 
 Driver::Driver(DriverOptions options) : options_(options) {
     resetProcessState();
-    char pattern[] = "/tmp/idle-test-XXXXXX";
-    char* made = mkdtemp(pattern);
-    tempDir_ = made ? made : "/tmp/idle-test";
+    if (options_.dataDir.empty()) {
+        char pattern[] = "/tmp/idle-test-XXXXXX";
+        char* made = mkdtemp(pattern);
+        tempDir_ = made ? made : "/tmp/idle-test";
+    } else {
+        tempDir_ = options_.dataDir;
+    }
     setUp();
 }
 
@@ -86,6 +90,7 @@ Driver::~Driver() {
     FileAccess::resetForTests();
     Clock::useSystemTime();
     Clock::useSystemZone();
+    if (!options_.dataDir.empty()) return;
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
 }

@@ -26,6 +26,9 @@ struct DriverOptions {
     LanguageType language = LanguageType::ENGLISH;
     // Search path for the game's files: the source tree's artworks/.
     bool useArtworks = true;
+    // The driver's folder (the writable path is its data/), kept when the driver goes; empty: a
+    // fresh temporary folder, removed with the driver.
+    std::string dataDir = {};
 };
 
 // A headless director for tests: a set clock and time zone, a seeded random source, a fresh
