@@ -29,8 +29,6 @@ engine::Size Game::SCREEN_GL_SIZE;
 namespace {
 
 constexpr int64_t kLargest = std::numeric_limits<int64_t>::max();
-// Tenths of a point: 1 million, 1 billion and 1 trillion points.
-constexpr int64_t kMilestones[3] = {10'000'000, 10'000'000'000, 10'000'000'000'000};
 constexpr const char* kMilestoneKeys[3] = {"COIN_MILLION_SHOWN", "COIN_BILLION_SHOWN", "COIN_TRILLION_SHOWN"};
 constexpr int kCategories = 11;
 
@@ -41,16 +39,6 @@ DataManager& data() {
 // A counter whose text does not parse loads as 0.
 int64_t loadCounter(const std::string& key, int64_t defaultValue = 0) {
     return loadStoredCounter(key, defaultValue, 0);
-}
-
-// Values that index tables and arrays later on; a corrupt store must not carry them out of range.
-int32_t loadInRange(const std::string& key, int32_t defaultValue, int32_t low, int32_t high) {
-    int32_t value = data().loadData(key, defaultValue);
-    if (value >= low && value <= high) return value;
-    int32_t kept = std::clamp(value, low, high);
-    engine::log("game: %s is stored as %d, outside %d..%d; it loads as %d", key.c_str(), value, low, high,
-                kept);
-    return kept;
 }
 
 }  // namespace
@@ -81,17 +69,17 @@ void Game::initData() {
     for (int n = 0; n < kCategories; ++n) {
         std::string levelKey = indexedKey("DATA_SAVE_USER_LATER_LEVEL", n);
         if (n == 0) {
-            baseLevel[n] = loadInRange(levelKey, 0, 0, 3);
+            baseLevel[n] = loadStoredInRange(levelKey, 0, 0, 3);
         } else if (n < 10) {
             // A row may hold any number of bases (only 30 are drawn); a negative count is corrupt.
-            baseLevel[n] = loadInRange(levelKey, 0, 0, std::numeric_limits<int32_t>::max());
+            baseLevel[n] = loadStoredInRange(levelKey, 0, 0, std::numeric_limits<int32_t>::max());
         } else {
             baseLevel[n] = data().loadData(levelKey, 0);
         }
         categoryDisabled[n] = data().loadData(indexedKey("DATA_SAVE_USER_DISABLE_CATEGORY", n), false);
     }
 
-    enableLevel = loadInRange("DATA_SAVE_USER_ENABLED_LATER", 1, 1, 10);
+    enableLevel = loadStoredInRange("DATA_SAVE_USER_ENABLED_LATER", 1, 1, 10);
     bossLevel = std::max(data().loadData("DATA_SAVE_USER_AddBossLv", 1), 1);
     cannonSizeLevel = 1;
 
@@ -111,7 +99,7 @@ void Game::initData() {
     firstStartGame = data().loadData("MY_FIRST_START_GAME_FLAG", true);
     data().saveData("MY_FIRST_START_GAME_FLAG", false);
 
-    defenseLevel = loadInRange("DEFENSE_LEVEL", 0, 0, 10);
+    defenseLevel = loadStoredInRange("DEFENSE_LEVEL", 0, 0, 10);
     totalCasualties = loadCounter("TOTAL_CASUALTIES_IN_THIS_BATTLE");
     totalCannonAttack = loadCounter("TOTAL_CANNON_ATTACK_IN_THIS_BATTLE");
 
@@ -127,8 +115,8 @@ void Game::initData() {
                                      local.tm_hour % 10, local.tm_min / 10, local.tm_min % 10));
     }
 
-    spUnitCount = loadInRange("TOTAL_CAN_USE_UNIT", 10, 0, 20);
-    rechargeTimeLeft = loadInRange("IAP_COURT_TIME", 3600, 0, 3600);
+    spUnitCount = loadStoredInRange("TOTAL_CAN_USE_UNIT", 10, 0, 20);
+    rechargeTimeLeft = loadStoredInRange("IAP_COURT_TIME", 3600, 0, 3600);
 
     for (int i = 0; i < 3; ++i)
         coinShown[i] = data().loadData(kMilestoneKeys[i], false);
@@ -164,7 +152,7 @@ void Game::loadData() {
 void Game::addCoin(long long amount) {
     score = addUpToLargest(score, amount);
     totalScore = addUpToLargest(totalScore, amount);
-    for (int i = 0; i < 3 && score > kMilestones[i]; ++i) {
+    for (int i = 0; i < 3 && score > COIN_MILESTONES[i]; ++i) {
         if (coinShown[i]) continue;
         coinShown[i] = true;
         data().saveData(kMilestoneKeys[i], true);

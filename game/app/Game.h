@@ -46,7 +46,9 @@ public:
     void init();
     // Credits the idle-score module for the time away, an hour at a time, then saves it.
     void calcTrillionAfterSleep();
-    // On leaving the app: the periodic save.
+    // On leaving the app: the periodic save and, once the tutorial is over, the time of leaving, the
+    // time-away notifications and the times at which the return spends missiles and lets the
+    // monster hit rows, all on file in one commit (GameDeparture.cpp).
     void saveData();
 
     // Loads every persisted member; on the first launch ever it also stamps the start time.
@@ -80,6 +82,9 @@ public:
     static engine::Size SCREEN_BASE_SIZE;
     // The GL view's frame, in pixels.
     static engine::Size SCREEN_GL_SIZE;
+    // The point milestones in tenths (1 million, 1 billion, 1 trillion points): coinShown[k] marks
+    // the score's passing COIN_MILESTONES[k].
+    static constexpr int64_t COIN_MILESTONES[3] = {10'000'000, 10'000'000'000, 10'000'000'000'000};
 
     // The idle-score module, made by init.
     std::unique_ptr<Trillion> trillion;

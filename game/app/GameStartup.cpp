@@ -1,5 +1,5 @@
-// The record's start-up and the save on leaving: the platform's services in their order, and the
-// idle-score module's credit for the time away.
+// The record's start-up: the platform's services in their order, and the idle-score module's
+// credit for the time away.
 
 #include "engine/base/Log.h"
 #include "game/ads/AdsConfig.h"
@@ -74,8 +74,4 @@ void Game::calcTrillionAfterSleep() {
     for (int64_t left = trillion->loadLocalTime(); left > 0; left -= kCreditStep)
         trillion->processAddScore(static_cast<float>(left < kCreditStep ? left : kCreditStep));
     trillion->save();
-}
-
-void Game::saveData() {
-    SaveProcess();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/common/Int64Math.h"
+
 namespace time_away {
 
 namespace {
@@ -26,6 +28,11 @@ float moraleAfter(int32_t morale, float seconds) {
         value = m - seconds / kSecondsPerStepBelow100;
     }
     return std::max(value, static_cast<float>(kFloorMorale));
+}
+
+int64_t creditPerSecond(int64_t power, float morale) {
+    const float factor = morale / 100;
+    return truncateToInt64(static_cast<float>(power) * factor / 5);
 }
 
 int32_t keptMorale(int32_t morale, int64_t elapsed) {

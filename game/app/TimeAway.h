@@ -18,6 +18,11 @@ int64_t spanToFloor(int32_t morale);
 // start).
 float moraleAfter(int32_t morale, float seconds);
 
+// The points, in tenths, that one second away credits at attack power `power` and at `morale`
+// (percent, as moraleAfter gives it): power x (morale / 100) / 5 in single precision, truncated and
+// saturating at the int64 limits.
+int64_t creditPerSecond(int64_t power, float morale);
+
 // The whole morale kept after `elapsed` seconds away: the curve's value, truncated.
 int32_t keptMorale(int32_t morale, int64_t elapsed);
 

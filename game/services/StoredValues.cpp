@@ -1,5 +1,6 @@
 #include "game/services/StoredValues.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -37,6 +38,15 @@ int64_t loadStoredCounter(const std::string& key, int64_t defaultValue, int64_t 
 
 void saveStoredCounter(const std::string& key, int64_t value) {
     DataManager::getInstance()->saveData(key, counterText(value));
+}
+
+int32_t loadStoredInRange(const std::string& key, int32_t defaultValue, int32_t low, int32_t high) {
+    const int32_t value = DataManager::getInstance()->loadData(key, defaultValue);
+    if (value >= low && value <= high) return value;
+    const int32_t kept = std::clamp(value, low, high);
+    engine::log("store: %s is stored as %d, outside %d..%d; it loads as %d", key.c_str(), value, low, high,
+                kept);
+    return kept;
 }
 
 std::string indexedKey(const char* base, int index) {

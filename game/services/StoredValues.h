@@ -16,6 +16,10 @@ inline int64_t loadStoredCounter(const std::string& key, int64_t defaultValue) {
 }
 void saveStoredCounter(const std::string& key, int64_t value);
 
+// The stored int, for values that index tables or bound loops later on: one outside low..high
+// (only a damaged store holds one) logs and loads as the nearest bound.
+int32_t loadStoredInRange(const std::string& key, int32_t defaultValue, int32_t low, int32_t high);
+
 // "%s_[%d]" and "%s_[%d]_[%d]": the keys of the store's indexed entries.
 std::string indexedKey(const char* base, int index);
 std::string indexedKey(const char* base, int index, int second);
