@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SurfaceHeadless.h"
 #include "engine/testing/Driver.h"
 #include "game/app/Game.h"
+#include "game/battle/BossAI.h"
 #include "game/battle/CharAI.h"
 #include "game/battle/GameNode.h"
 #include "game/battle/LayerManager.h"
@@ -108,6 +110,39 @@ void BM_MainSceneFrameDrawn(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(field.renderer()->lastFrameDrawCalls());
 }
 BENCHMARK(BM_MainSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The return's replay of the time away, at the slowest: morale 150, and a monster that regains a
+// little more than it loses at that morale, so that neither its death nor a steady HP ends the
+// replay early.
+void catchUp(benchmark::State& state, int64_t away) {
+    MainSceneAtStage10 field;
+    Game& game = *Game::getInstance();
+    DataManager& data = *DataManager::getInstance();
+    const int64_t damagePerCycle = game.battlePower * 150 / 100 / 10 * 5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.offlineCatchUpDone = false;
+        game.morale = 150;
+        data.saveData("MY_SAVED_TIME_GAME_FLAG", false);
+        saveStoredCounter("LOCAL_TIME_BY_PHONE", engine::Clock::now() - away);
+        saveStoredCounter(indexedKey("MY_BOSS_HP_BY_LEVEL", game.bossLevel), 10 * damagePerCycle);
+        saveStoredCounter("MY_BOSS_HP_RECOVER_TIME", (damagePerCycle + 1) * 30);
+        state.ResumeTiming();
+        field.scene().checkSaveProcress();
+    }
+    state.counters["monster_hp"] =
+        static_cast<double>(field.scene().gameNode->layerManager->bossAI->NowBossHp());
+}
+
+void BM_CatchUp30Days(benchmark::State& state) {
+    catchUp(state, 30 * 86400);
+}
+BENCHMARK(BM_CatchUp30Days)->Unit(benchmark::kMillisecond);
+
+void BM_CatchUp8Hours(benchmark::State& state) {
+    catchUp(state, 8 * 3600);
+}
+BENCHMARK(BM_CatchUp8Hours)->Unit(benchmark::kMillisecond);
 
 // The tutorial driver reads the stored status every frame: from the store's memory, never the disk.
 void BM_TutorialStatusRead(benchmark::State& state) {

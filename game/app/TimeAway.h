@@ -23,6 +23,17 @@ float moraleAfter(int32_t morale, float seconds);
 // saturating at the int64 limits.
 int64_t creditPerSecond(int64_t power, float morale);
 
+// The monster's HP in tenths over the seconds credited at the falling morale, from `morale` at
+// leaving: each second it loses power x q / 10 (q = morale / 100) while above 0, never goes below
+// 0, and every fifth second from the first it regains `regen` while above 0.
+int64_t monsterHpOverSpan(int64_t hp, int64_t power, int32_t morale, int64_t regen, int64_t seconds);
+
+// The monster's HP in tenths over `seconds` at the floor: each second it loses power x 50 / 100 / 10
+// and every fifth second from the first regains `regen`; once at 0 or less it is 0 and stays so.
+// A monster that comes back to the same HP after five seconds does so for ever, so those cycles are
+// skipped: weeks away take no longer than their first cycles.
+int64_t monsterHpOverTail(int64_t hp, int64_t power, int64_t regen, int64_t seconds);
+
 // The whole morale kept after `elapsed` seconds away: the curve's value, truncated.
 int32_t keptMorale(int32_t morale, int64_t elapsed);
 

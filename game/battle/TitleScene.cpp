@@ -58,17 +58,6 @@ float height(const engine::Node* node) {
     return node->getContentSize().height;
 }
 
-// Only a damaged store holds a morale outside 50..150: it would have no icon and scale the attack
-// power past its bounds, so it loads as the nearest bound.
-int32_t loadMorale() {
-    const int32_t stored = data().loadData("MY_MORALE_SPEED", 100);
-    const int32_t morale = std::clamp(stored, 50, 150);
-    if (morale != stored)
-        engine::log("main scene: MY_MORALE_SPEED is stored as %d, outside 50..150; it loads as %d", stored,
-                    morale);
-    return morale;
-}
-
 }  // namespace
 
 engine::Scene* TitleScene::scene() {
@@ -235,7 +224,9 @@ void TitleScene::buildHud() {
     moraleFrame->setPosition(mid.x + 200, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
     moraleFrame->setName("morale frame");
     addChild(moraleFrame, 4);
-    game().morale = loadMorale();
+    // Only a damaged store holds a morale outside 50..150: it would have no icon and scale the
+    // attack power past its bounds.
+    game().morale = loadStoredInRange("MY_MORALE_SPEED", 100, 50, 150);
     moraleBar = engine::ProgressBar::create(engine::Sprite::create("UI/morale_bar.png"));
     moraleBar->setBarChangeRate(Vec2(0, 1));
     moraleBar->setMidpoint(Vec2(1, 0));

@@ -107,11 +107,14 @@ public:
     void setWarningEnable(bool on);
     // min + (max - min) x a draw of the process-wide random source over 2^31.
     static float fgRangeRand(float min, float max);
-    void checkSaveProcress() {}
+    // Replays the time away once per return, when the tutorial is over (TitleSceneCatchUp.cpp).
+    void checkSaveProcress();
     void showAppiraterDialog() {}
 
     // --- morale (TitleSceneMorale.cpp) ---------------------------------------------------------
     void MoraleAddSpeedCallback(engine::Ref* sender);
+    // The morale icon and bar for Game::morale.
+    void showMorale();
     static engine::Color3B myLabelColor(int morale);
 
     // --- the mega-cannon cut-in (TitleSceneCutIn.cpp) -------------------------------------------

@@ -23,15 +23,19 @@ void TitleScene::MoraleAddSpeedCallback(engine::Ref*) {
             ++game.morale;
             DataManager::getInstance()->saveData("MY_MORALE_SPEED", game.morale);
         }
-        moraleIcon->setTexture(
-            engine::formatString("UI/morale_%d%dx.png", game.morale / 100, game.morale / 10 % 10));
-        moraleBar->setPercentage(static_cast<float>(game.morale - 50) / 100.0f * 95.0f + 5.0f);
+        showMorale();
         delay = game.morale >= 100 ? 6.0f : 1.0f;
     }
     attackLabel->setColor(myLabelColor(game.morale));
     runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] {
                                            MoraleAddSpeedCallback(nullptr);
                                        })));
+}
+
+void TitleScene::showMorale() {
+    const int32_t morale = Game::getInstance()->morale;
+    moraleIcon->setTexture(engine::formatString("UI/morale_%d%dx.png", morale / 100, morale / 10 % 10));
+    moraleBar->setPercentage(static_cast<float>(morale - 50) / 100.0f * 95.0f + 5.0f);
 }
 
 engine::Color3B TitleScene::myLabelColor(int morale) {
