@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/LogCapture.h"
 #include "game/app/Game.h"
 #include "game/battle/TitleScene.h"
 #include "game/main/GameApp.h"
@@ -66,10 +67,11 @@ OnFile readFile(const std::string& path) {
 }
 
 // The child: one line a frame on `out`, until it is killed.
-//   start <score loaded> <credit of the catch-up at start> <armed at start>
+//   start <score loaded> <replays of a time away at start>
 //   frame <number> <score on file as the store last wrote it> <score in play>
 [[noreturn]] void play(const std::string& dir, int64_t clock, unsigned seed, FILE* out) {
     engine::testing::Driver driver({.clock = clock, .seed = seed, .dataDir = dir});
+    engine::testing::LogCapture log;
     std::mt19937 random(seed);
     DataManager& data = *DataManager::getInstance();
     data.saveData("OPENING_PLAYED", true);
@@ -78,15 +80,13 @@ OnFile readFile(const std::string& path) {
     if (!app.applicationDidFinishLaunching()) _exit(3);
     Game& game = *Game::getInstance();
     const int64_t loaded = game.score;
-    const bool armed = !game.offlineCatchUpDone;
     // Splash, opening and loading screen in tenths of a second; the catch-up runs on the way.
     for (int frames = 0; frames < 200 && !(TitleScene::getInstance() && !TitleScene::getInstance()->loading);
          ++frames)
         driver.step(1, 0.1f);
     if (!TitleScene::getInstance()) _exit(4);
     driver.step(2);
-    std::fprintf(out, "start %lld %lld %d\n", static_cast<long long>(loaded),
-                 static_cast<long long>(game.score - loaded), armed ? 1 : 0);
+    std::fprintf(out, "start %lld %d\n", static_cast<long long>(loaded), log.count(" s away"));
     std::fflush(out);
 
     engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
@@ -104,8 +104,8 @@ OnFile readFile(const std::string& path) {
 }
 
 struct Report {
-    std::optional<int64_t> startLoaded, startCredit;
-    bool startArmed = false;
+    std::optional<int64_t> startLoaded;
+    int startReplays = 0;
     std::vector<int64_t> fileScores;  // per frame
     std::vector<int64_t> playScores;
     long frames = 0;
@@ -142,12 +142,9 @@ TEST_P(KillTest, EveryKillLeavesAWholeStoreAndNoTimeAwayIsCreditedTwice) {
             std::string kind;
             line >> kind;
             if (kind == "start") {
-                int64_t loaded = 0, credit = 0;
-                int armed = 0;
-                line >> loaded >> credit >> armed;
+                int64_t loaded = 0;
+                line >> loaded >> report.startReplays;
                 report.startLoaded = loaded;
-                report.startCredit = credit;
-                report.startArmed = armed != 0;
             } else if (kind == "frame") {
                 long frame = 0;
                 int64_t onFile = 0, inPlay = 0;
@@ -168,8 +165,11 @@ TEST_P(KillTest, EveryKillLeavesAWholeStoreAndNoTimeAwayIsCreditedTwice) {
         if (before.score) {
             EXPECT_EQ(*report.startLoaded, std::stoll(*before.score)) << "the start loads the file";
         }
+        // A departure on file is replayed once, by the start that follows it.
         if (before.caughtUp == "1") {
-            EXPECT_EQ(*report.startCredit, 0) << "a time away already credited is credited again";
+            EXPECT_EQ(report.startReplays, 0) << "a time away already credited is credited again";
+        } else if (before.caughtUp == "0") {
+            EXPECT_EQ(report.startReplays, 1) << "the time away of the last departure is not credited";
         }
 
         // The kill's own state.
