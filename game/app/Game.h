@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "game/app/GameMode.h"
@@ -60,6 +61,12 @@ public:
     // Adds to the score and the total, each stopping at the largest int64, and marks the point
     // milestones. Saves only the milestone flags; the next SaveProcess saves the points.
     void addCoin(long long amount);
+    // Rows 1 to 10 with a base that still produces, in ascending order: the rows the time away
+    // fights over.
+    std::vector<int> activeRows() const;
+    // The attack power the time away is played at: a negative one (only a damaged store gives one)
+    // logs and plays as 0.
+    int64_t awayAttackPower() const;
     // The score and the total, for a gain that should not wait for the next SaveProcess.
     void saveScores();
 

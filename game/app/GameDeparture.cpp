@@ -69,23 +69,6 @@ struct Announcement {
 constexpr int64_t kHour = 3600;
 constexpr int32_t kTopMorale = 150;
 
-// The monster's HP and its regeneration are never negative; only a damaged store holds such a
-// value, and the forecast takes it as none.
-int64_t loadAmount(const std::string& key) {
-    const int64_t value = loadStoredCounter(key, 0);
-    if (value >= 0) return value;
-    engine::log("departure: %s is stored as %lld, below 0; the forecast takes 0", key.c_str(),
-                static_cast<long long>(value));
-    return 0;
-}
-
-int64_t attackPower(const Game& game) {
-    if (game.battlePower >= 0) return game.battlePower;
-    engine::log("departure: the attack power is %lld, below 0; the forecast takes 0",
-                static_cast<long long>(game.battlePower));
-    return 0;
-}
-
 // The time away second by second, from the stored morale down to its floor: the points the
 // return will credit (each milestone announced at the second it is passed) and the monster's HP
 // (announced when it reaches zero), then the monster after the span.
@@ -94,10 +77,10 @@ std::vector<Announcement> forecastTimeAway(const Game& game) {
     const int64_t span = time_away::spanToFloor(morale);
     std::vector<Announcement> announcements{{MoraleLow, span}};
 
-    int64_t hp = loadAmount(indexedKey("MY_BOSS_HP_BY_LEVEL", game.bossLevel));
-    const int64_t recovery = loadAmount("MY_BOSS_HP_RECOVER_TIME");
+    int64_t hp = loadStoredAmount(indexedKey("MY_BOSS_HP_BY_LEVEL", game.bossLevel));
+    const int64_t recovery = loadStoredAmount("MY_BOSS_HP_RECOVER_TIME");
     const float regen = static_cast<float>(recovery / 30);
-    const int64_t power = attackPower(game);
+    const int64_t power = game.awayAttackPower();
     const float attack = static_cast<float>(power);
     int64_t points = game.score;
     // The last milestone announced: it keeps that one, and those below it, from being announced
@@ -134,15 +117,6 @@ std::vector<Announcement> forecastTimeAway(const Game& game) {
     return announcements;
 }
 
-// Rows 1 to 10 with a base that still produces, in ascending order.
-std::vector<int> activeRows(const Game& game) {
-    std::vector<int> rows;
-    for (int row = 1; row <= 10; ++row) {
-        if (game.baseLevel[row] > 0 && !game.categoryDisabled[row]) rows.push_back(row);
-    }
-    return rows;
-}
-
 int32_t toInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
@@ -151,7 +125,7 @@ int32_t toInt32(int64_t value) {
 // monster hits the first half of the active rows, an hour each after the last missile.
 void drawAttackTimes(const Game& game, std::vector<Announcement>& announcements) {
     DataManager& data = *DataManager::getInstance();
-    const std::vector<int> rows = activeRows(game);
+    const std::vector<int> rows = game.activeRows();
     const int32_t missiles = game.defenseLevel;
     for (int32_t j = 0; j < missiles; ++j) {
         // With nothing to defend no missile is spent; the times an earlier departure left must not
@@ -189,6 +163,21 @@ void announce(const std::vector<Announcement>& announcements) {
 }
 
 }  // namespace
+
+std::vector<int> Game::activeRows() const {
+    std::vector<int> rows;
+    for (int row = 1; row <= 10; ++row) {
+        if (baseLevel[row] > 0 && !categoryDisabled[row]) rows.push_back(row);
+    }
+    return rows;
+}
+
+int64_t Game::awayAttackPower() const {
+    if (battlePower >= 0) return battlePower;
+    engine::log("time away: the attack power is %lld, below 0; it plays as 0",
+                static_cast<long long>(battlePower));
+    return 0;
+}
 
 void Game::saveData() {
     std::vector<Announcement> announcements;

@@ -32,7 +32,6 @@ namespace {
 constexpr int32_t kMostCalls = 20;
 constexpr int64_t kRechargePeriod = 3600;
 constexpr const char* kHeroButtonOn = "UI/btn_super_hero.png";
-constexpr int kRows = 10;
 // Only a clock set years ahead is away longer; the monster's replay stops there rather than keep
 // the first frame busy for minutes.
 constexpr int64_t kLongestTail = 366 * 86400;
@@ -63,26 +62,6 @@ bool rechargeHeroCalls(int64_t elapsed, int64_t now) {
     }
     data().saveData("IAP_COURT_TIME", g.rechargeTimeLeft);
     return called;
-}
-
-// The monster's HP and regeneration are never negative; only a damaged store holds such a value,
-// and the replay takes it as none.
-int64_t loadAmount(const std::string& key) {
-    const int64_t value = loadStoredCounter(key, 0);
-    if (value >= 0) return value;
-    engine::log("catch-up: %s is stored as %lld, below 0; it counts as 0", key.c_str(),
-                static_cast<long long>(value));
-    return 0;
-}
-
-// Rows 1 to 10 with a base that still produces, in ascending order.
-std::vector<int> activeRows() {
-    const Game& g = game();
-    std::vector<int> rows;
-    for (int row = 1; row <= kRows; ++row) {
-        if (g.baseLevel[row] > 0 && !g.categoryDisabled[row]) rows.push_back(row);
-    }
-    return rows;
 }
 
 bool happenedWhileAway(int64_t at, int64_t elapsed) {
@@ -141,7 +120,7 @@ void TitleScene::checkSaveProcress() {
     }
 
     const int32_t morale = g.morale;
-    const int64_t power = g.battlePower;
+    const int64_t power = g.awayAttackPower();
     const int64_t credited = std::min(time_away::spanToFloor(morale), elapsed);
     for (int64_t second = 0; second < credited; ++second)
         g.addCoin(
@@ -150,8 +129,8 @@ void TitleScene::checkSaveProcress() {
     saveStoredCounter("DATA_SAVE_TOTAL_SCORE", g.totalScore);
 
     const std::string hpKey = indexedKey("MY_BOSS_HP_BY_LEVEL", g.bossLevel);
-    const int64_t regen = loadAmount("MY_BOSS_HP_RECOVER_TIME") / 30;
-    int64_t hp = time_away::monsterHpOverSpan(loadAmount(hpKey), power, morale, regen, credited);
+    const int64_t regen = loadStoredAmount("MY_BOSS_HP_RECOVER_TIME") / 30;
+    int64_t hp = time_away::monsterHpOverSpan(loadStoredAmount(hpKey), power, morale, regen, credited);
     const int64_t tail = elapsed - (morale - time_away::kFloorMorale);
     if (tail > kLongestTail)
         engine::log("catch-up: the monster's %lld s at the lowest morale replay as %lld",
@@ -167,7 +146,7 @@ void TitleScene::checkSaveProcress() {
     data().saveData("SCREEN_CAPTURE_COURT", captureCooldown);
     showMorale();
 
-    const std::vector<int> rows = activeRows();
+    const std::vector<int> rows = g.activeRows();
     spendMissiles(elapsed);
     hitRows(rows, elapsed);
 

@@ -40,6 +40,14 @@ void saveStoredCounter(const std::string& key, int64_t value) {
     DataManager::getInstance()->saveData(key, counterText(value));
 }
 
+int64_t loadStoredAmount(const std::string& key) {
+    const int64_t value = loadStoredCounter(key, 0);
+    if (value >= 0) return value;
+    engine::log("store: %s is stored as %lld, below 0; it loads as 0", key.c_str(),
+                static_cast<long long>(value));
+    return 0;
+}
+
 int32_t loadStoredInRange(const std::string& key, int32_t defaultValue, int32_t low, int32_t high) {
     const int32_t value = DataManager::getInstance()->loadData(key, defaultValue);
     if (value >= low && value <= high) return value;

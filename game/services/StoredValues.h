@@ -15,6 +15,9 @@ inline int64_t loadStoredCounter(const std::string& key, int64_t defaultValue) {
     return loadStoredCounter(key, defaultValue, defaultValue);
 }
 void saveStoredCounter(const std::string& key, int64_t value);
+// A stored amount that is never negative (the monster's HP and regeneration): a negative one, which
+// only a damaged store holds, logs and loads as 0.
+int64_t loadStoredAmount(const std::string& key);
 
 // The stored int, for values that index tables or bound loops later on: one outside low..high
 // (only a damaged store holds one) logs and loads as the nearest bound.

@@ -216,13 +216,16 @@ TEST_F(CatchUpTest, TheMonsterIsNeverLeftBelowZeroAndTheShareCooldownRunsDown) {
     EXPECT_EQ(storedMonsterHp(), "0");
     EXPECT_FLOAT_EQ(scene().captureCooldown, 0);
 
-    // A damaged store's negative HP and regeneration count as none.
+    // A damaged store's negative HP, regeneration and attack power count as none.
     engine::testing::LogCapture log;
     storeMonster("-500", -90000);
+    game().battlePower = -1000;
+    const int64_t score = game().score;
     leftAgo(60);
     replay();
     EXPECT_EQ(storedMonsterHp(), "0");
-    EXPECT_GE(log.count("below 0"), 1);
+    EXPECT_EQ(game().score, score);
+    EXPECT_EQ(log.count("below 0"), 3);
 }
 
 }  // namespace
