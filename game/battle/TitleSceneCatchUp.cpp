@@ -136,8 +136,11 @@ void TitleScene::checkSaveProcress() {
         engine::log("catch-up: the monster's %lld s at the lowest morale replay as %lld",
                     static_cast<long long>(tail), static_cast<long long>(kLongestTail));
     if (tail > 0) hp = time_away::monsterHpOverTail(hp, power, regen, std::min(tail, kLongestTail));
-    saveStoredCounter(hpKey, hp);
-    gameNode->layerManager->bossAI->setBossHp(hp);
+    // Stored as the monster holds it, within its maximum: the monster's load takes the stored HP as
+    // it is.
+    BossAI& monster = *gameNode->layerManager->bossAI;
+    monster.setBossHp(hp);
+    saveStoredCounter(hpKey, monster.NowBossHp());
     scoreLabel->setString(GetStringByScore(g.score / 10));
 
     g.morale = time_away::keptMorale(morale, elapsed);

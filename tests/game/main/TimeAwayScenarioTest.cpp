@@ -121,8 +121,11 @@ TEST_F(TimeAwayScenarioTest, ThreeHoursAwayAreAnnouncedOnLeavingAndReplayedOnceO
     const int64_t hpAfter = time_away::monsterHpOverTail(
         time_away::monsterHpOverSpan(hp, power, 125, regen, kAway), power, regen, tail);
     ASSERT_GT(hpAfter, hp);
-    EXPECT_EQ(stored(indexedKey("MY_BOSS_HP_BY_LEVEL", g.bossLevel)), std::to_string(hpAfter));
-    EXPECT_EQ(lm().bossAI->NowBossHp(), std::min(hpAfter, lm().bossAI->NowBossMaxHp()));
+    // It regained past its maximum: the monster, and the store with it, hold the maximum.
+    ASSERT_GT(hpAfter, lm().bossAI->NowBossMaxHp());
+    const int64_t held = lm().bossAI->NowBossMaxHp();
+    EXPECT_EQ(lm().bossAI->NowBossHp(), held);
+    EXPECT_EQ(stored(indexedKey("MY_BOSS_HP_BY_LEVEL", g.bossLevel)), std::to_string(held));
 
     // Back again with no departure in between: nothing more is replayed.
     const int32_t callsHeld = g.spUnitCount;
