@@ -1,0 +1,18 @@
+#include "game/screens/GameShare.h"
+
+#include "engine/base/StringUtils.h"
+#include "game/app/Game.h"
+#include "game/platform/CommonFunction.h"
+#include "game/services/LocaleManager.h"
+
+void shareGame(const std::string& image) {
+    const LocaleManager& texts = *LocaleManager::getInstance();
+    const std::string title = texts.getString("TEXT_APP_NAME", "");
+    const std::string text =
+        engine::formatString("%lld %s", static_cast<long long>(Game::getInstance()->totalCasualties),
+                             texts.getString("TEXT_SHARE_DESC", "").c_str());
+    const std::string link = engine::formatString("%s", texts.getString("URL_SHARE_ANDROID", "").c_str());
+    CommonFunction& bridge = *CommonFunction::getInstance();
+    bridge.setGameShareInfo(title, text, link, image);
+    bridge.showGameShare();
+}

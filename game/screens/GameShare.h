@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Opens the device's share sheet with the game's share text: the app's name as title, the soldiers
+// lost so far (plain digits) before the share description, the game's link, and `image`. The main
+// scene and the victory screen share the same way, with their own image.
+void shareGame(const std::string& image);
