@@ -138,6 +138,8 @@ bool TitleScene::init() {
     tapFinger->setVisible(false);
     addChild(tapFinger, 3500);
 
+    initAppiraterDialog();
+
     spUnitOpening = std::make_unique<SpecialUnitOpening>();
     addChild(spUnitOpening->init(), 3500);
     spUnitInit();
@@ -380,8 +382,10 @@ void TitleScene::LoadingCallback(engine::Ref*) {
     tutorialStatus = ::tutorialStatus();
     // The dialog ad that would follow here shows nothing while ads are off; only its counter moves.
     if (adsLaunchCount > 3 && adsManager->getHasDialogAds() && !adsClicked && tutorialStatus > 19 &&
-        !isJapaneseDevice())
+        !isJapaneseDevice()) {
+        showZQAds();
         adsLaunchCount = 0;
+    }
     data().saveData("KEY_ADS_COUNT", adsLaunchCount);
 }
 

@@ -71,10 +71,10 @@ public:
     bool isRestPopupShown() const override { return restDialog != nullptr; }
     void pushVictoryScreen(engine::Texture2D* capture) override {}
 
-    // SocialShareListener, StoreReviewListener.
-    void onSocialShareSuccess() override {}
+    // SocialShareListener, StoreReviewListener (TitleSceneSocial.cpp).
+    void onSocialShareSuccess() override;
     void onSocialShareFailed() override {}
-    void onStoreReviewSuccess() override {}
+    void onStoreReviewSuccess() override;
     void onStoreReviewFailed() override {}
 
     float getTimerScreenCaptureCourt() const { return captureCooldown; }
@@ -93,9 +93,6 @@ public:
     void MoveToTopBtnCallback(engine::Ref* sender);
     void recordBtnCallback(engine::Ref* sender);
     void optionBtnCallback(engine::Ref* sender);
-    void tweetBtnCallback(engine::Ref* sender) { resetRestTimer(); }
-    void applipromotionBtnCallback(engine::Ref* sender) { resetRestTimer(); }
-    void soundBtnCallback(engine::Ref* sender) { resetRestTimer(); }
     void removeLabelCallBack(engine::Node* label);
     void removeSpriteCallBack(engine::Node* sprite);
     void blankCallback(engine::Ref* sender) {}
@@ -109,7 +106,26 @@ public:
     static float fgRangeRand(float min, float max);
     // Replays the time away once per return, when the tutorial is over (TitleSceneCatchUp.cpp).
     void checkSaveProcress();
-    void showAppiraterDialog() {}
+
+    // --- share, rate-us, the sound switch and promotions (TitleSceneSocial.cpp) -------------------
+    // The screenshot button and the record dialog's share: captures the screen, then shares.
+    void tweetBtnCallback(engine::Ref* sender);
+    void shareCapscreen(bool succeeded, const std::string& file);
+    void initAppiraterDialog();
+    void showAppiraterDialog();
+    void hideAppiraterDialog();
+    void rateItBtnCallback(engine::Ref* sender);
+    void cancelRateBtnCallback(engine::Ref* sender);
+    // The social button: the maker's social-media page.
+    void applipromotionBtnCallback(engine::Ref* sender);
+    void soundBtnCallback(engine::Ref* sender);
+    // The other-app promotion, its buttons and banner, and the share without a capture: nothing in
+    // this game shows or calls them.
+    void showZQAds() {}
+    void btnZQAdsCallBack(engine::Ref* sender) {}
+    void btnZQAdsCloseCallBack(engine::Ref* sender) {}
+    void adadTouchCallback(engine::Ref* sender) {}
+    void shareBtnCallback(engine::Ref* sender);
 
     // --- morale (TitleSceneMorale.cpp) ---------------------------------------------------------
     void MoraleAddSpeedCallback(engine::Ref* sender);
@@ -164,8 +180,11 @@ public:
     engine::MenuItem* backToTopButton = nullptr;
     engine::MenuItem* socialButton = nullptr;
     // Never placed in the scene, so held here.
-    engine::RefPtr<engine::MenuItem> soundButton;
+    engine::RefPtr<engine::MenuItemImage> soundButton;
     engine::Sprite* captureBadge = nullptr;
+    // The rate-us dialog: a blackout and a tap catcher over the whole screen, and its window.
+    engine::Node* rateDialogRoot = nullptr;
+    engine::Node* rateDialogWindow = nullptr;
     // Seconds until the share bonus is available again; 0 or less, it is.
     float captureCooldown = 0;
     engine::Sprite* bossHpFrame = nullptr;

@@ -150,6 +150,10 @@ void TitleScene::update(float dt) {
         adsManager->hideWebViewAds(true);
         g.dialogOpen = true;
         recordDialog->hide();
+        // Hidden at once, the record dialog never runs its close: it must count as closed, or its
+        // button would ignore every tap from now on.
+        recordDialog->closed = true;
+        g.recordShown = false;
         field.popUpDialog->hide();
         showAppiraterDialog();
         g.rateDialogRequest = false;

@@ -4,5 +4,6 @@
 
 // Opens the device's share sheet with the game's share text: the app's name as title, the soldiers
 // lost so far (plain digits) before the share description, the game's link, and `image`. The main
-// scene and the victory screen share the same way, with their own image.
-void shareGame(const std::string& image);
+// scene and the victory screen share the same way, with their own image. Without the casualties the
+// text is the description alone.
+void shareGame(const std::string& image, bool withCasualties = true);
