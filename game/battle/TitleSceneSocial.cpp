@@ -140,7 +140,7 @@ void TitleScene::applipromotionBtnCallback(engine::Ref*) {
                                  : Settings::get("social_page", "https://www.zentravio.example/social/");
     // The page comes from the settings: only a web page may open from here.
     if (!isWebLink(page)) {
-        engine::log("social button: \"%s\" is not a web page; nothing opens", page.c_str());
+        engine::log("social button: the page set is not an http or https link; nothing opens");
         return;
     }
     engine::Application::getInstance()->openURL(page);

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/StringUtils.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
@@ -27,6 +28,7 @@
 #include "game/screens/RecordDialog.h"
 #include "game/screens/TutorialDialog.h"
 #include "game/services/AudioManager.h"
+#include "game/services/Settings.h"
 #include "game/ui/PagedScrollView.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/battle/MainSceneFixture.h"
@@ -42,15 +44,16 @@ constexpr const char* kStartMusic = "sounds/BGM/Battle BGM start.mp3";
 constexpr const char* kLoopMusic = "sounds/BGM/Battle BGM loop.mp3";
 constexpr const char* kVictoryMusic = "sounds/BGM/victory02.mp3";
 constexpr const char* kCutInSound = "sounds/SFX/cannon_ready_cutin.mp3";
+constexpr const char* kDialogSound = "sounds/SFX/menu_in_out.mp3";
 
 // The main scene with its music and the cut-in's sound as files it can play.
 class TitleSceneTest : public battle_test::MainSceneFixture {
 protected:
     void start(const engine::testing::DriverOptions& options) override {
         MainSceneFixture::start(options);
-        // The music and the cut-in's sound as files of the temporary folder, so the null audio
+        // The music, the cut-in's and the dialogs' sounds as files of the temporary folder, so the null audio
         // plays them (a minute long each).
-        for (const char* file : {kStartMusic, kLoopMusic, kVictoryMusic, kCutInSound}) {
+        for (const char* file : {kStartMusic, kLoopMusic, kVictoryMusic, kCutInSound, kDialogSound}) {
             const std::string path = driver().tempDir() + "/" + file;
             engine::FileAccess::createDirectory(path.substr(0, path.rfind('/') + 1));
             engine::FileAccess::writeDataToFile(std::vector<uint8_t>(16000 * 60, 0), path);
@@ -425,6 +428,154 @@ TEST_F(TitleSceneTest, TheOptionButtonOpensTheOptionsUnlessADialogIsOpen) {
     EXPECT_TRUE(s.optionDialog->rootNode->isVisible());
     EXPECT_TRUE(game().optionShown);
     EXPECT_TRUE(game().dialogOpen);
+}
+
+TEST_F(TitleSceneTest, TheOptionsSwitchTheSoundAndCloseWithTheirAnimation) {
+    TitleScene& s = buildPastLoading();
+    step(2);
+    AudioManager& audio = *AudioManager::getInstance();
+    ASSERT_EQ(audio.getBgmFile(), kLoopMusic);
+    OptionDialog& options = *s.optionDialog;
+    EXPECT_TRUE(
+        shows(static_cast<engine::Sprite*>(options.soundButton->getNormalImage()), "UI/btn_sound_on.png"));
+    driver().tap(onScreen(menuItem(4)));
+    EXPECT_EQ(options.panel->getScale(), 0);
+    stepSeconds(0.5 + kFrame);
+    EXPECT_FLOAT_EQ(options.panel->getScale(), 1);
+    EXPECT_FALSE(s.mainMenu->isEnabled()) << "the main menu waits for the dialog";
+
+    // Off: every sound stops at once, and the switch is stored.
+    driver().tap(onScreen(options.soundButton));
+    EXPECT_FALSE(audio.getAudio());
+    EXPECT_FALSE(store().getBoolForKey("KEY_AUDIO", true));
+    EXPECT_FALSE(game().soundOn);
+    EXPECT_NE(engine::AudioEngine::getState(audio.getBgmId()), engine::AudioEngine::AudioState::PLAYING);
+    EXPECT_TRUE(
+        shows(static_cast<engine::Sprite*>(options.soundButton->getNormalImage()), "UI/btn_sound_off.png"));
+    EXPECT_TRUE(shows(static_cast<engine::Sprite*>(options.soundButton->getSelectedImage()),
+                      "UI/btn_sound_off_press.png"));
+    // A dialog built with the sound off shows the off switch.
+    OptionDialog rebuilt;
+    rebuilt.init();
+    EXPECT_TRUE(
+        shows(static_cast<engine::Sprite*>(rebuilt.soundButton->getNormalImage()), "UI/btn_sound_off.png"));
+
+    // On: the battle music is back within two frames.
+    driver().tap(onScreen(options.soundButton));
+    EXPECT_TRUE(audio.getAudio());
+    EXPECT_TRUE(game().soundOn);
+    step(2);
+    EXPECT_EQ(audio.getBgmFile(), kLoopMusic);
+    EXPECT_EQ(engine::AudioEngine::getState(audio.getBgmId()), engine::AudioEngine::AudioState::PLAYING);
+
+    // The close button: its sound, the panel shrinks, and only then is the game free again.
+    const int closeSounds = effectsOf(kDialogSound);
+    options.cancelBtnCallback(nullptr);
+    EXPECT_EQ(effectsOf(kDialogSound), closeSounds + 1);
+    stepSeconds(0.4);
+    EXPECT_TRUE(game().dialogOpen);
+    stepSeconds(0.1 + 2 * kFrame);
+    EXPECT_FALSE(options.rootNode->isVisible());
+    EXPECT_FALSE(game().dialogOpen);
+    EXPECT_FALSE(game().optionShown);
+}
+
+TEST_F(TitleSceneTest, TheShareBonusIsPaidOncePerHour) {
+    TitleScene& s = buildPastLoading();
+    struct Case {
+        float cooldown;
+        bool paid;
+    };
+    for (const Case& c : {Case{0, true}, Case{-5, true}, Case{1, false}, Case{3599, false}}) {
+        s.captureCooldown = c.cooldown;
+        s.onSocialShareSuccess();
+        EXPECT_EQ(game().shareBonusPending, c.paid) << c.cooldown;
+        step();
+        if (c.paid) {
+            EXPECT_FLOAT_EQ(s.captureCooldown, 3600) << "the bonus starts the hour";
+            EXPECT_FALSE(game().shareBonusPending);
+        }
+    }
+    // Two shares in a row: the first pays and starts the hour, the second finds it running.
+    s.captureCooldown = 0;
+    s.onSocialShareSuccess();
+    step();
+    s.onSocialShareSuccess();
+    EXPECT_FALSE(game().shareBonusPending);
+}
+
+TEST_F(TitleSceneTest, TheRateUsDialogComesOverAnOpenRecordAndLeavesItUsable) {
+    TitleScene& s = buildPastLoading();
+    step();
+    s.recordBtnCallback(nullptr);
+    ASSERT_FALSE(s.recordDialog->closed);
+    game().rateDialogRequest = true;
+    step();
+    EXPECT_TRUE(s.rateDialogRoot->isVisible());
+    EXPECT_FALSE(s.recordDialog->rootNode->isVisible());
+    EXPECT_TRUE(s.recordDialog->closed);
+    EXPECT_FALSE(game().recordShown);
+    EXPECT_FALSE(game().dialogOpen);
+    EXPECT_TRUE(game().rateDialogShown);
+    EXPECT_EQ(s.rateDialogWindow->getScale(), 0);
+    stepSeconds(0.2 + 0.5 + 2 * kFrame);
+    EXPECT_FLOAT_EQ(s.rateDialogWindow->getScale(), 1);
+
+    // The close button: the window shrinks; half a second later the screen is the player's again.
+    s.cancelRateBtnCallback(nullptr);
+    stepSeconds(0.4);
+    EXPECT_TRUE(s.rateDialogRoot->isVisible());
+    stepSeconds(0.1 + 2 * kFrame);
+    EXPECT_FALSE(s.rateDialogRoot->isVisible());
+    EXPECT_FALSE(game().rateDialogShown);
+    s.recordBtnCallback(nullptr);
+    EXPECT_FALSE(s.recordDialog->closed) << "the record opens again";
+    s.recordDialog->hide();
+    s.recordDialog->closed = true;
+
+    // The rate button opens the store page and the dialog goes at once.
+    std::vector<std::string> opened;
+    engine::Application::setOpenURLHandler([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    game().rateDialogRequest = true;
+    step();
+    stepSeconds(0.8);
+    ASSERT_TRUE(s.rateDialogRoot->isVisible());
+    s.rateItBtnCallback(nullptr);
+    EXPECT_FALSE(s.rateDialogRoot->isVisible());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find("/store/apps/details?id="), std::string::npos) << opened[0];
+
+    // A later request shows the whole dialog again.
+    game().rateDialogRequest = true;
+    step();
+    stepSeconds(0.8);
+    EXPECT_TRUE(s.rateDialogRoot->isVisible());
+    EXPECT_TRUE(s.rateDialogWindow->isVisible());
+    engine::Application::setOpenURLHandler(nullptr);
+}
+
+TEST_F(TitleSceneTest, TheSocialButtonOpensOnlyAWebPage) {
+    TitleScene& s = buildPastLoading();
+    std::vector<std::string> opened;
+    engine::Application::setOpenURLHandler([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    s.applipromotionBtnCallback(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://www.zentravio.example/social/");
+
+    writeWritableFile("settings.json", R"({"social_page": "file:///etc/passwd"})");
+    Settings::resetForTests();
+    LogCapture log;
+    s.applipromotionBtnCallback(nullptr);
+    EXPECT_EQ(opened.size(), 1u) << "refused";
+    EXPECT_EQ(log.count("not an http or https link"), 1);
+    Settings::resetForTests();
+    engine::Application::setOpenURLHandler(nullptr);
 }
 
 TEST_F(TitleSceneTest, TheFocusButtonShowsWhileAFireballFliesAndHidesTheBackToTopButton) {
