@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/storage/FileAccess.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace game_test {
+
+// Music files of a minute each in the driver's folder, so the null audio plays them.
+inline void writeMusic(engine::testing::Driver& driver, std::initializer_list<const char*> names) {
+    const std::string dir = driver.tempDir() + "/sounds/BGM/";
+    engine::FileAccess::createDirectory(dir);
+    for (const char* name : names)
+        engine::FileAccess::writeDataToFile(std::vector<uint8_t>(16000 * 60, 0), dir + name);
+    engine::FileAccess::addSearchPath(driver.tempDir());
+}
+
+// The first child of the scene that is a T, or null.
+template <typename T>
+T* layerOf(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<T*>(child)) return layer;
+    return nullptr;
+}
+
+// The ending over a plain scene standing in for the battle, with its music on file and the game's
+// state loaded from an empty store.
+template <typename Fixture>
+class OverBattle : public Fixture {
+protected:
+    void start(const engine::testing::DriverOptions& options) override {
+        Fixture::start(options);
+        writeMusic(this->driver(), {"ED.mp3", "disc_scratch.mp3"});
+        this->game().initData();
+        battle_ = engine::Scene::create();
+        battle_->setName("battle");
+        this->driver().runScene(battle_);
+    }
+
+    static engine::Director& director() { return *engine::Director::getInstance(); }
+    static engine::Scene* running() { return director().getRunningScene(); }
+    bool onBattle() const { return running() == battle_ && director().getSceneStackSize() == 1; }
+
+    engine::Scene* battle_ = nullptr;
+};
+
+}  // namespace game_test
