@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/storage/FileAccess.h"
+#include "game/screens/KillBossScene.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace game_test {
@@ -30,14 +34,14 @@ T* layerOf(engine::Scene* scene) {
     return nullptr;
 }
 
-// The ending over a plain scene standing in for the battle, with its music on file and the game's
-// state loaded from an empty store.
+// The victory screen and the ending over a plain scene standing in for the battle, with their
+// music on file and the game's state loaded from an empty store.
 template <typename Fixture>
 class OverBattle : public Fixture {
 protected:
     void start(const engine::testing::DriverOptions& options) override {
         Fixture::start(options);
-        writeMusic(this->driver(), {"ED.mp3", "disc_scratch.mp3"});
+        writeMusic(this->driver(), {"victory02.mp3", "ED.mp3", "disc_scratch.mp3"});
         this->game().initData();
         battle_ = engine::Scene::create();
         battle_->setName("battle");
@@ -47,6 +51,14 @@ protected:
     static engine::Director& director() { return *engine::Director::getInstance(); }
     static engine::Scene* running() { return director().getRunningScene(); }
     bool onBattle() const { return running() == battle_ && director().getSceneStackSize() == 1; }
+
+    // Pushes the victory screen over a render of the battle and steps it on stage.
+    KillBossScene& pushVictory(float shareCooldown = 0) {
+        auto* frame = engine::RenderTexture::create(640, 960);
+        director().pushScene(KillBossScene::scene(frame->getTexture(), shareCooldown));
+        this->step();
+        return *layerOf<KillBossScene>(running());
+    }
 
     engine::Scene* battle_ = nullptr;
 };
