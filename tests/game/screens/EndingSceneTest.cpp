@@ -20,6 +20,11 @@ namespace {
 // The ending pushed over the battle, as the tenth victory screen pushes it.
 class EndingTest : public game_test::OverBattle<game_test::GameFixture> {
 protected:
+    void stop() override {
+        ending_.reset();
+        OverBattle::stop();
+    }
+    // Held, so the test can still read it once it has left.
     EndingScene& pushEnding() {
         director().pushScene(EndingScene::scene());
         step();
@@ -46,7 +51,7 @@ protected:
         EXPECT_TRUE(game().endingShown) << "the ending stays seen";
     }
 
-    EndingScene* ending_ = nullptr;
+    engine::RefPtr<EndingScene> ending_;
 };
 
 TEST_F(EndingTest, TheFirstLineTellsTheWarsLengthSinceTheFirstStart) {
@@ -104,6 +109,7 @@ TEST_F(EndingTest, FivePagesAndPicturesRunFortySixAndAHalfSecondsThenTheBattleIs
         stepSeconds(m.at - now);
         now = m.at;
         SCOPED_TRACE(testing::Message() << "at " << m.at << " s");
+        EXPECT_EQ(running(), ending.getParent());
         EXPECT_EQ(ending.pageIndex, m.page);
         EXPECT_EQ(ending.firstLineLabel->getOpacity() > 0, m.firstShown);
         int top = -1;
@@ -147,8 +153,11 @@ TEST_F(EndingTest, SkippingStopsWhicheverMusicPlaysAtOnce) {
 
 TEST_F(EndingTest, SkipInTheFrameTheLastPageEndsLeavesOnce) {
     EndingScene& ending = pushEnding();
-    stepSeconds(46.5);
+    stepSeconds(46.4);
+    for (int frame = 0; frame < 30 && !ending.skipped; ++frame)
+        step();
     ASSERT_TRUE(ending.skipped) << "the last page has ended";
+    ASSERT_EQ(running(), ending.getParent()) << "and is still on the screen in that frame";
     ending.SkipBtnCallback(nullptr);
     ending.NextCallback(nullptr);
     step();
