@@ -67,6 +67,8 @@ public:
     // The attack power the time away is played at: a negative one (only a damaged store gives one)
     // logs and plays as 0.
     int64_t awayAttackPower() const;
+    // What morale multiplies the attack power by, in whole tenths: 50..59 percent give 0.5.
+    float moraleFactor() const { return static_cast<float>(morale / 10) / 10.0f; }
     // The score and the total, for a gain that should not wait for the next SaveProcess.
     void saveScores();
 

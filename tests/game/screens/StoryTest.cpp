@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "engine/storage/FileAccess.h"
 #include "engine/text/Label.h"
 #include "game/screens/MainSceneFactory.h"
 #include "game/screens/OpeningScene.h"
 #include "game/screens/SplashScene.h"
 #include "game/services/AudioManager.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/screens/ScreensTestSupport.h"
 
 namespace {
 
@@ -33,11 +31,7 @@ class StoryTest : public game_test::GameFixture {
 protected:
     void start(const engine::testing::DriverOptions& options) override {
         GameFixture::start(options);
-        // The opening's music as a file of the temporary folder, so the null audio plays it.
-        const std::string dir = driver().tempDir() + "/sounds/BGM/";
-        engine::FileAccess::createDirectory(dir);
-        engine::FileAccess::writeDataToFile(std::vector<uint8_t>(16000 * 60, 0), dir + "OP3.mp3");
-        engine::FileAccess::addSearchPath(driver().tempDir());
+        game_test::writeMusic(driver(), {"OP3.mp3"});
         game().initData();
         mainScenesMade = 0;
         setMainSceneFactory(&makeTestMainScene);
