@@ -69,7 +69,7 @@ public:
     bool isTutorialFinished() const override { return tutorialStatus >= 20; }
     void PrepareDialogAds() override;
     bool isRestPopupShown() const override { return restDialog != nullptr; }
-    void pushVictoryScreen(engine::Texture2D* capture) override {}
+    void pushVictoryScreen(engine::Texture2D* capture) override;
 
     // SocialShareListener, StoreReviewListener (TitleSceneSocial.cpp).
     void onSocialShareSuccess() override;

@@ -8,6 +8,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringUtils.h"
+#include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/text/Label.h"
@@ -20,6 +21,7 @@
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/TitleScene.h"
 #include "game/common/Int64Math.h"
+#include "game/screens/KillBossScene.h"
 #include "game/screens/RecordDialog.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
@@ -160,6 +162,11 @@ void TitleScene::update(float dt) {
     }
 
     if (dialogAdsCountdown > 0) dialogAdsCountdown -= dt;
+}
+
+void TitleScene::pushVictoryScreen(engine::Texture2D* capture) {
+    // The victory screen's badge tells whether a share from it would still earn the bonus.
+    engine::Director::getInstance()->pushScene(KillBossScene::scene(capture, captureCooldown));
 }
 
 // --- the monster's HP on the HUD --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/battle/GameNode.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/TitleScene.h"
+#include "game/screens/KillBossScene.h"
 #include "game/screens/TutorialDialog.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -37,6 +38,15 @@ protected:
         for (int frames = static_cast<int>(seconds * 60); frames > 0 && !done(); --frames)
             step();
         return done();
+    }
+
+    // Waits for the victory screen a kill brings, lets its panel slide in and taps its close
+    // button, as a player does; true once the battle is back on stage.
+    bool leaveVictoryScreen() {
+        if (!stepUntil([] { return runningLayer<KillBossScene>() != nullptr; }, 3)) return false;
+        stepSeconds(2);
+        tapNode(runningLayer<KillBossScene>()->closeButton);
+        return stepUntil([] { return runningLayer<TitleScene>() != nullptr; }, 1);
     }
 
     // Taps the tutorial's pages as a reader does, a tap every half second, until the stored status

@@ -66,6 +66,7 @@ TEST_F(StartUpScenarioTest, FirstLaunchThroughTheStoryAndTheTutorialToTheFirstBa
     ASSERT_TRUE(stepUntil([] { return tutorialStatus() == 7; }, 20))
         << "the shot kills, the next stage starts";
     EXPECT_EQ(game().bossLevel, 2);
+    ASSERT_TRUE(leaveVictoryScreen()) << "the kill's victory screen, closed";
 
     // The base pages; the gift of 200 points; row 1's panel, its build button, the dialog's
     // purchase button.

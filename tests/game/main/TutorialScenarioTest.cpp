@@ -67,6 +67,7 @@ TEST_F(TutorialScenarioTest, ANewPlayerIsWalkedThroughTheWholeTutorial) {
     EXPECT_EQ(game().tutorialSubStep, 7) << "the hinted taps were done";
     EXPECT_FALSE(game().fingerShown);
     ASSERT_TRUE(stepUntil([] { return tutorialStatus() == TutorialStatus::FirstKill; }, 20));
+    ASSERT_TRUE(leaveVictoryScreen()) << "the kill's victory screen, closed";
     ASSERT_TRUE(stepUntil([] { return main().tutorialDialog->showing; }, 1));
     EXPECT_EQ(tapPagesUntil(TutorialStatus::WaitBuildBase), 2000) << "the gift for the first base";
 
