@@ -184,29 +184,32 @@ void RecordDialog::initRecordPage() {
         recordPage->addChild(recordValueLabels[i], 2500);
     }
 
-    // Two rows of five portraits, each with the date and the time of its kill beneath.
+    // Two rows of five portraits, each with the date and the time of its kill beneath; the dates
+    // come after the portraits, so they draw over a portrait's lower edge.
     std::vector<engine::MenuItem*> portraits;
     for (int i = 0; i < kKills; ++i) {
-        engine::MenuItemImage* button =
+        killButtons[i] =
             imageButton(kFirstPortrait, [this, i](engine::Ref* sender) { bossBtnBtnCallback(sender, i); });
-        const Size size = button->getContentSize();
-        const Vec2 at{static_cast<float>(i % 5) * (size.width + 30) - 213,
-                      -120 - static_cast<float>(i / 5) * (size.height + 30)};
-        button->setPosition(at);
-        killButtons[i] = button;
-        portraits.push_back(button);
-        const auto killSize = static_cast<float>(killFontSize);
-        killDateLabels[i] =
-            createTextLabel("", g.textFont, killSize, {420, 22}, engine::TextHAlignment::CENTER,
-                            {at.x, at.y - size.height / 2 + 10}, kPanelHeadingColour);
-        killTimeLabels[i] =
-            createTextLabel("", g.textFont, killSize, {420, 22}, engine::TextHAlignment::CENTER,
-                            {at.x, at.y - size.height / 2 + 10 - 22}, kPanelHeadingColour);
-        setKillVisible(i, false);
-        recordPage->addChild(killDateLabels[i], 2500);
-        recordPage->addChild(killTimeLabels[i], 2500);
+        const Size size = killButtons[i]->getContentSize();
+        killButtons[i]->setPosition(static_cast<float>(i % 5) * (size.width + 30) - 213,
+                                    -120 - static_cast<float>(i / 5) * (size.height + 30));
+        portraits.push_back(killButtons[i]);
     }
     recordPage->addChild(menuAtOrigin(portraits), 2500);
+    const auto killSize = static_cast<float>(killFontSize);
+    for (int i = 0; i < kKills; ++i) {
+        const Vec2 at = killButtons[i]->getPosition();
+        const float date = at.y - killButtons[i]->getContentSize().height / 2 + 10;
+        killDateLabels[i] =
+            createTextLabel("", g.textFont, killSize, {420, 22}, engine::TextHAlignment::CENTER, {at.x, date},
+                            kPanelHeadingColour);
+        killTimeLabels[i] =
+            createTextLabel("", g.textFont, killSize, {420, 22}, engine::TextHAlignment::CENTER,
+                            {at.x, date - 22}, kPanelHeadingColour);
+        recordPage->addChild(killDateLabels[i], 2500);
+        recordPage->addChild(killTimeLabels[i], 2500);
+        setKillVisible(i, false);
+    }
 
     updateRecordData();
 }
