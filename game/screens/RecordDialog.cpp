@@ -242,11 +242,6 @@ void RecordDialog::initMonsterPage() {
     monsterTab->setPosition(besideTab(recordTab, monsterTab->getContentSize()));
     monsterPage->addChild(monsterTab, 1);
 
-    nameLabel =
-        createTextLabel(monsterNames[page - 1], g.titleFont, 32, {420, 32}, engine::TextHAlignment::LEFT,
-                        {-60, window.height / 2 - 80}, kPanelTextColour);
-    monsterPage->addChild(nameLabel, 2500);
-
     for (int t = 1; t <= kTypes; ++t) {
         const Placement& place = kPictures[t - 1];
         engine::Sprite* picture =
@@ -261,6 +256,12 @@ void RecordDialog::initMonsterPage() {
     noRecordPicture->setPosition(0, 140);
     noRecordPicture->setVisible(false);
     monsterPage->addChild(noRecordPicture, 2500);
+
+    // After the pictures, so that a large monster does not hide its name.
+    nameLabel =
+        createTextLabel(monsterNames[page - 1], g.titleFont, 32, {420, 32}, engine::TextHAlignment::LEFT,
+                        {-60, window.height / 2 - 80}, kPanelTextColour);
+    monsterPage->addChild(nameLabel, 2500);
 
     const auto textSize = static_cast<float>(monsterFontSize);
     const std::string values[kMonsterRows] = {formatString("#0%s", twoDigits(page).c_str()),
