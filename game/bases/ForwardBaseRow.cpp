@@ -13,14 +13,13 @@
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/platform/CommonFunction.h"
+#include "game/ui/TextLabel.h"
 
 using engine::formatString;
 using engine::Vec2;
 
 namespace {
 
-const engine::Color3B kTitleColour{210, 248, 255};
-const engine::Color3B kTextColour{119, 166, 208};
 const engine::Color3B kCountColour{150, 43, 11};
 constexpr int kPanelZ = 17154;
 // The panels' centres stand this far right of their picture's width.
@@ -116,16 +115,17 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
                          panelY);
 
     const std::string name = japanese ? constants->japaneseName : constants->englishName;
-    engine::Label* nameLabel = panelLabel(
-        name, game.titleFont, japanese ? 24.0f : 26.0f,
-        {panel->getPositionX() - 170, panel->getPositionY() + panelSize.height / 2 - 25}, kTitleColour);
+    engine::Label* nameLabel =
+        panelLabel(name, game.titleFont, japanese ? 24.0f : 26.0f,
+                   {panel->getPositionX() - 170, panel->getPositionY() + panelSize.height / 2 - 25},
+                   kPanelHeadingColour);
     menuBatch->addChild(nameLabel, 1);
     engine::Label* description = engine::Label::createWithTTF(
         japanese ? constants->japaneseDescription : constants->englishDescription, game.labelFont,
         japanese ? 24.0f : 28.0f, {380, 400}, engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     description->setAnchorPoint({0, 0.5f});
     description->setPosition(nameLabel->getPositionX(), (nameLabel->getPositionY() - 13) - 200);
-    description->setColor(kTextColour);
+    description->setColor(kPanelTextColour);
     menuBatch->addChild(description, 1);
 
     auto* build = engine::MenuItemImage::create(game.changeImageByLanguage("UI/btn_build_base"),
@@ -143,9 +143,9 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     const float upgradeX = upgradePanel->getPositionX();
     const float upgradeY = upgradePanel->getPositionY();
     upgradeBatch->addChild(
-        panelLabel(name, game.titleFont, 20, {upgradeX - 162, upgradeY + 15}, kTitleColour), 1);
+        panelLabel(name, game.titleFont, 20, {upgradeX - 162, upgradeY + 15}, kPanelHeadingColour), 1);
     attackLabel = panelLabel("ATTACK POWER: 0", game.titleFont, 24,
-                             {upgradeX - 162, upgradeY + upgradeSize.height / 2 - 25}, kTitleColour);
+                             {upgradeX - 162, upgradeY + upgradeSize.height / 2 - 25}, kPanelHeadingColour);
     upgradeBatch->addChild(attackLabel, 1);
 
     auto* add = engine::MenuItemImage::create("UI/btn_add.png", "UI/btn_add_press.png",

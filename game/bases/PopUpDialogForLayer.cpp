@@ -15,13 +15,12 @@
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/TextLabel.h"
 
 using engine::Vec2;
 
 namespace {
 
-const engine::Color3B kHeadlineColour{210, 248, 255};
-const engine::Color3B kBodyColour{119, 166, 208};
 const engine::Color3B kTitleColour{255, 180, 180};
 const engine::Color3B kDescriptionColour{255, 58, 59};
 const engine::Color3B kAffordableColour{253, 209, 78};
@@ -31,15 +30,6 @@ constexpr const char* kOpenCloseSound = "sounds/SFX/menu_in_out.mp3";
 
 Game& game() {
     return *Game::getInstance();
-}
-
-engine::Label* textLabel(const std::string& text, const std::string& font, float size, engine::Size box,
-                         engine::TextHAlignment alignment, Vec2 position, const engine::Color3B& colour) {
-    engine::Label* label =
-        engine::Label::createWithTTF(text, font, size, box, alignment, engine::TextVAlignment::TOP);
-    label->setPosition(position);
-    label->setColor(colour);
-    return label;
 }
 
 }  // namespace
@@ -73,21 +63,22 @@ void PopUpDialogForLayer::init() {
 
     for (int r = 0; r < 6; ++r) {
         const Vec2 at{-200, height / 2 - 20 - 30 * static_cast<float>(r)};
-        rowLabels[r].headline = textLabel("", g.titleFont, japanese ? 24.0f : 26.0f, {420, 26},
-                                          engine::TextHAlignment::LEFT, at, kHeadlineColour);
+        rowLabels[r].headline = createTextLabel("", g.titleFont, japanese ? 24.0f : 26.0f, {420, 26},
+                                                engine::TextHAlignment::LEFT, at, kPanelHeadingColour);
         rowLabels[r].body =
-            textLabel("", g.textFont, japanese ? 21.0f : 28.0f, {420, japanese ? 23.0f : 30.0f},
-                      engine::TextHAlignment::LEFT, at, kBodyColour);
+            createTextLabel("", g.textFont, japanese ? 21.0f : 28.0f, {420, japanese ? 23.0f : 30.0f},
+                            engine::TextHAlignment::LEFT, at, kPanelTextColour);
         for (engine::Label* label : {rowLabels[r].headline, rowLabels[r].body}) {
             label->setAnchorPoint({0, 0.5f});
             contentNode->addChild(label, 1);
         }
     }
-    titleLabel = textLabel("", g.titleFont, japanese ? 24.0f : 26.0f, {420, 28},
-                           engine::TextHAlignment::CENTER, {0, height / 2 - 140}, kTitleColour);
+    titleLabel = createTextLabel("", g.titleFont, japanese ? 24.0f : 26.0f, {420, 28},
+                                 engine::TextHAlignment::CENTER, {0, height / 2 - 140}, kTitleColour);
     contentNode->addChild(titleLabel, 1);
-    descriptionLabel = textLabel("", g.textFont, japanese ? 22.0f : 24.0f, {420, 80},
-                                 engine::TextHAlignment::CENTER, {0, height / 2 - 195}, kDescriptionColour);
+    descriptionLabel =
+        createTextLabel("", g.textFont, japanese ? 22.0f : 24.0f, {420, 80}, engine::TextHAlignment::CENTER,
+                        {0, height / 2 - 195}, kDescriptionColour);
     contentNode->addChild(descriptionLabel, 1);
 
     priceLabel = engine::Label::createWithTTF("0", g.titleFont, 24);

@@ -7,6 +7,18 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "game/app/Game.h"
+#include "game/services/AudioManager.h"
+
+namespace {
+
+constexpr float kScaleTime = 0.5f;
+constexpr float kEaseRate = 3;
+
+engine::ActionInterval* scaleEased(float scale) {
+    return engine::EaseInOut::create(engine::ScaleTo::create(kScaleTime, scale), kEaseRate);
+}
+
+}  // namespace
 
 void DialogFrame::build(const char* windowPicture, std::function<void()> onTap) {
     rootNode = engine::Node::create();
@@ -28,13 +40,38 @@ void DialogFrame::build(const char* windowPicture, std::function<void()> onTap) 
     rootNode->setVisible(false);
 }
 
+void DialogFrame::buildDimmed() {
+    rootNode = engine::Node::create();
+    engine::Sprite* dim = engine::Sprite::create("UI/bg_blackout.png");
+    dim->setPosition(Game::SCREEN_CENTER);
+    rootNode->addChild(dim, 0);
+    window = engine::Node::create();
+    window->setPosition(Game::SCREEN_CENTER);
+    rootNode->addChild(window, 1);
+    rootNode->setVisible(false);
+}
+
 void DialogFrame::open() {
     rootNode->setVisible(true);
     window->stopAllActions();
     window->setScale(0);
-    window->runAction(engine::EaseInOut::create(engine::ScaleTo::create(0.5f, 1), 3));
+    window->runAction(scaleEased(1));
 }
 
 void DialogFrame::close() {
     if (rootNode) rootNode->setVisible(false);
+}
+
+void DialogFrame::shrinkAndClose(std::function<void()> endOfClose) {
+    playSfxOnce("sounds/SFX/menu_in_out.mp3");
+    window->stopAllActions();
+    window->runAction(
+        engine::Sequence::create(scaleEased(0), engine::CallFunc::create(std::move(endOfClose))));
+}
+
+engine::MenuItemImage* DialogFrame::createCloseButton(engine::MenuItem::Callback callback) {
+    auto* button =
+        engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png", std::move(callback));
+    button->setRotation(45);
+    return button;
 }

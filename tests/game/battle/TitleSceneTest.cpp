@@ -402,8 +402,11 @@ TEST_F(TitleSceneTest, TheRecordButtonOpensTheRecordOnlyWhenNothingIsOpenAndItIs
     EXPECT_EQ(stored("INTERSTITIAL_COUNT"), "1");
 
     record.show();
-    step();
-    driver().tap(Game::SCREEN_CENTER);
+    stepSeconds(0.5);
+    // The close button, then its half-second shrink.
+    driver().tap(onScreen(record.menu->getChildren().at(1)));
+    EXPECT_FALSE(record.closed);
+    stepSeconds(0.55);
     ASSERT_TRUE(record.closed);
     step();
     game().dialogOpen = true;
