@@ -68,7 +68,9 @@ public:
     // logs and plays as 0.
     int64_t awayAttackPower() const;
     // What morale multiplies the attack power by, in whole tenths: 50..59 percent give 0.5.
-    float moraleFactor() const { return static_cast<float>(morale / 10) / 10.0f; }
+    float moraleFactor() const { return moraleFactorOf(morale); }
+    // The same for any morale: its tens as tenths (125 gives 1.2).
+    static float moraleFactorOf(int32_t morale) { return static_cast<float>(morale / 10) / 10.0f; }
     // The score and the total, for a gain that should not wait for the next SaveProcess.
     void saveScores();
 

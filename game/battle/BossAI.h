@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/nodes/ProgressBar.h"
 #include "engine/text/Label.h"
+#include "game/common/MonsterTables.h"
 
 namespace engine {
 class Event;
@@ -35,11 +36,8 @@ public:
     BossAI& operator=(const BossAI&) = delete;
 
     // Per monster number 1..10, in whole points.
-    static constexpr int64_t hpByLevel[10] = {
-        3,           10'560,        173'760,       3'871'800,      31'580'000,
-        229'000'000, 1'180'000'000, 6'000'000'000, 39'400'000'000, 866'000'000'000};
-    static constexpr int64_t regenByLevel[10] = {0,      25,      100,     1'000,     7'500,
-                                                 40'000, 200'000, 750'000, 5'000'000, 75'000'000};
+    static constexpr const auto& hpByLevel = monster_tables::hpByLevel;
+    static constexpr const auto& regenByLevel = monster_tables::regenByLevel;
     static constexpr int64_t killRewardByLevel[10] = {
         100,        1'260,      12'060,      141'060,        1'047'000,
         12'408'000, 99'422'666, 948'373'333, 19'764'500'000, 311'075'250'000};

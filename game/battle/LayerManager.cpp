@@ -60,16 +60,13 @@ LayerManager* LayerManager::getInstance() {
 
 // --- the rules ----------------------------------------------------------------------------------
 
-float LayerManager::moraleFactor(int32_t morale) {
-    return static_cast<float>(morale / 10) / 10.0f;
-}
-
 int64_t LayerManager::damageOfTick(int64_t power, int32_t morale) {
-    return truncateToInt64(static_cast<float>(power) * moraleFactor(morale));
+    return truncateToInt64(static_cast<float>(power) * Game::moraleFactorOf(morale));
 }
 
 int64_t LayerManager::incomeOfTick(int64_t power, int32_t morale, int64_t multiplier) {
-    return truncateToInt64(static_cast<float>(power) * moraleFactor(morale) * static_cast<float>(multiplier));
+    return truncateToInt64(static_cast<float>(power) * Game::moraleFactorOf(morale) *
+                           static_cast<float>(multiplier));
 }
 
 int LayerManager::spawnPassesFor(int bases) {

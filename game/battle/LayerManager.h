@@ -133,9 +133,7 @@ public:
     void onTouchCancelled(engine::Touch* touch, engine::Event* event, float offsetY);
     void addSpUnit(int type, float delay);
 
-    // --- the rules, in the game's single precision ---------------------------------------------------
-    // (morale / 10) / 10: 50..59 gives 0.5, 150 gives 1.5.
-    static float moraleFactor(int32_t morale);
+    // --- the rules, in the game's single precision (morale by Game::moraleFactorOf) -------------
     // Tenths of HP one damage tick deals.
     static int64_t damageOfTick(int64_t power, int32_t morale);
     // Tenths of a point one income tick pays.

@@ -38,10 +38,6 @@ Game& game() {
     return *Game::getInstance();
 }
 
-float moraleFactor() {
-    return static_cast<float>(game().morale / 10) / 10.0f;
-}
-
 float height(const engine::Node* node) {
     return node->getContentSize().height;
 }
@@ -64,7 +60,7 @@ void TitleScene::update(float dt) {
     }
 
     attackLabel->setString(GetStringByScore(truncateToInt64(
-        static_cast<float>(g.battlePower) * moraleFactor() * static_cast<float>(g.incomeMultiplier))));
+        static_cast<float>(g.battlePower) * g.moraleFactor() * static_cast<float>(g.incomeMultiplier))));
     scoreLabel->setString(GetStringByScore(g.score / 10));
     ptsLabel->setPositionX(scoreLabel->getPositionX() + scoreLabel->getContentSize().width / 2 +
                            ptsLabel->getContentSize().width / 2 + 10);
@@ -72,7 +68,7 @@ void TitleScene::update(float dt) {
     checkSaveProcress();
 
     int stage = std::clamp(g.enableLevel, 1, 10);
-    underPoweredBadge->setVisible(!(static_cast<float>(g.battlePower) * moraleFactor() >
+    underPoweredBadge->setVisible(!(static_cast<float>(g.battlePower) * g.moraleFactor() >
                                     static_cast<float>(neededPower[stage - 1] / 5)));
 
     if (g.shakeTime > 0) {

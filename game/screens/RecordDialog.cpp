@@ -17,6 +17,7 @@
 #include "game/app/Game.h"
 #include "game/common/Device.h"
 #include "game/common/Int64Math.h"
+#include "game/common/MonsterTables.h"
 #include "game/common/NumberText.h"
 #include "game/screens/RecordDialogTexts.h"
 #include "game/services/DataManager.h"
@@ -32,13 +33,6 @@ namespace {
 const engine::Color3B kNoDataRed{237, 30, 25};
 constexpr const char* kNoData = "No Data";
 constexpr const char* kFirstPortrait = "UI/Monster portrait/monster_portrait01.png";
-
-// The encyclopedia's numbers per type, in shown points: the battle's first ten monsters.
-constexpr int64_t kMonsterHp[RecordDialog::kTypes] = {
-    3,           10'560,        173'760,       3'871'800,      31'580'000,
-    229'000'000, 1'180'000'000, 6'000'000'000, 39'400'000'000, 866'000'000'000};
-constexpr int64_t kHealRates[RecordDialog::kTypes] = {0,      25,      100,     1'000,     7'500,
-                                                      40'000, 200'000, 750'000, 5'000'000, 75'000'000};
 
 // Where each type's picture stands on its page, and how large: the pictures differ in size.
 struct Placement {
@@ -150,8 +144,8 @@ void RecordDialog::setMonsterContent() {
         monsterNames[t] = language.monsterNames[t];
         for (int k = 0; k < kDescriptionLines; ++k)
             monsterDescriptions[t][k] = language.monsterDescriptions[t][k];
-        monsterHp[t] = kMonsterHp[t];
-        healRates[t] = kHealRates[t];
+        monsterHp[t] = monster_tables::hpByLevel[t];
+        healRates[t] = monster_tables::regenByLevel[t];
     }
     monsterFontSize = language.monsterFontSize;
 }
