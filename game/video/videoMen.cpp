@@ -1,7 +1,5 @@
 #include "game/video/videoMen.h"
 
-#include <cmath>
-
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -27,21 +25,15 @@ DataManager& data() {
     return *DataManager::getInstance();
 }
 
-// Only a damaged store holds a countdown that is not a number or is longer than the interval; the
-// first would never count down, the second would keep the god away for as long as it says.
+// Only a damaged store holds a countdown longer than the interval, which would keep the god away
+// for as long as it says.
 float loadCountdown() {
     float stored = data().loadData(kCountdownKey, 0.0f);
-    if (std::isnan(stored)) {
-        engine::log("video god: the stored countdown is not a number; the god may come at once");
-        return 0;
-    }
-    if (stored > videoMen::kInterval) {
-        engine::log("video god: the stored countdown %g s is longer than %g s; it restarts at %g s",
-                    static_cast<double>(stored), static_cast<double>(videoMen::kInterval),
-                    static_cast<double>(videoMen::kInterval));
-        return videoMen::kInterval;
-    }
-    return stored;
+    if (stored <= videoMen::kInterval) return stored;
+    engine::log("video god: the stored countdown %g s is longer than %g s; it restarts at %g s",
+                static_cast<double>(stored), static_cast<double>(videoMen::kInterval),
+                static_cast<double>(videoMen::kInterval));
+    return videoMen::kInterval;
 }
 
 }  // namespace
