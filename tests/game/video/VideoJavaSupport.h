@@ -24,7 +24,7 @@
 #include "game/video/videoDialog.h"
 #include "game/video/videoManager.h"
 #include "game/video/videoMen.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/battle/MainSceneFixture.h"
 
 // The rewarded video on the main scene with the real desktop Java part, whose simulated networks
 // load, start, reward and close on their own thread in real time. A JVM starts once per process,
@@ -54,25 +54,22 @@ private:
 };
 
 // The main scene past its loading screen with the tutorial over, and the networks set up.
-class VideoJavaFixture : public game_test::GameFixture {
+class VideoJavaFixture : public battle_test::MainSceneFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(g_javaStarted) << "the JDK is installed by scripts/setup";
-        GameFixture::SetUp();
+        MainSceneFixture::SetUp();
     }
 
     // The app's start on the store as it is; setUpAds makes the networks' ads, as the start-up does.
     void launch(const std::function<void(AdsManager&)>& setUpAds) {
-        game().initData();
-        setTutorialStatus(20);
-        data().saveData(indexedKey("MY_BOSS_Created_BY_LEVEL", game().bossLevel), false);
         setUpAds(*AdsManager::getInstance());
-        driver().runScene(TitleScene::scene());
-        stepSeconds(5);
+        buildPastLoading();
     }
     // The app closed and opened again later: the store stays, the Java part runs on.
     void relaunch(const std::function<void(AdsManager&)>& setUpAds) {
         driver().relaunch(engine::Clock::now());
+        game().initData();
         launch(setUpAds);
     }
 
