@@ -68,6 +68,10 @@ engine::Label* label(const std::string& text, const std::string& font, float siz
     return made;
 }
 
+std::string offerText(int64_t reward) {
+    return engine::formatString("+%lldPTS", static_cast<long long>(reward));
+}
+
 engine::ActionInterval* slideTo(Vec2 to) {
     return engine::EaseExponentialOut::create(engine::MoveTo::create(kSlideTime, to));
 }
@@ -110,8 +114,7 @@ void videoDialog::init() {
     const float h = height(panel);
 
     computeReward();
-    rewardLabel =
-        label(engine::formatString("+%lldPTS", static_cast<long long>(reward)), game().titleFont, 32, kGold);
+    rewardLabel = label(offerText(reward), game().titleFont, 32, kGold);
     rewardLabel->setPosition(w / 2, h / 2 + 40);
     panel->addChild(rewardLabel, 0);
     titleLabel = label(texts().title, game().titleFont, titleSize, kPale);
@@ -177,7 +180,7 @@ void videoDialog::show() {
                                               slideTo(Vec2(mid.x, mid.y - panelHeight / 2 - 30))));
 
     computeReward();
-    rewardLabel->setString(engine::formatString("+%lldPTS", static_cast<long long>(reward)));
+    rewardLabel->setString(offerText(reward));
     // A reward on a Japanese device changes both; the next offer reads as the first did.
     titleLabel->setString(texts().title);
     subtitleLabel->setString(texts().subtitle);
