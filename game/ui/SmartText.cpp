@@ -4,6 +4,7 @@
 #include "engine/base/StringUtils.h"
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
+#include "engine/ui/ObjectFactory.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ SmartText* SmartText::create() {
 
 SmartText* SmartText::create(const std::string& text, const std::string& fontName, float fontSize) {
     return engine::createWithInit<SmartText>(&SmartText::initWithText, text, fontName, fontSize);
+}
+
+void SmartText::registerWithFactory() {
+    engine::ui::ObjectFactory::registerType("SmartText", [] { return create(); });
 }
 
 void SmartText::setString(const std::string& text) {

@@ -31,6 +31,9 @@ public:
 
     static SmartText* create();
     static SmartText* create(const std::string& text, const std::string& fontName, float fontSize);
+    // Lets the engine's widget factory make one by the name "SmartText"; the library's load hook
+    // calls it.
+    static void registerWithFactory();
 
     // The same text as shown does nothing; invalid UTF-8 is logged and only resets the colours.
     void setString(const std::string& text) override;
@@ -44,6 +47,8 @@ public:
 
 protected:
     ~SmartText() override = default;
+    // A clone is given the shown text, which holds no tags: it records no ranges.
+    engine::ui::Text* createCloneInstance() const override { return create(); }
 
 private:
     // Reads the tags out of the text, recording the ranges; false when a tag is broken.

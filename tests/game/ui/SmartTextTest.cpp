@@ -8,6 +8,7 @@
 #include "engine/testing/Driver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/text/Label.h"
+#include "engine/ui/ObjectFactory.h"
 #include "game/ui/SmartText.h"
 
 // For gtest's messages, found beside the range's own class.
@@ -140,6 +141,24 @@ TEST_F(SmartTextTest, ASystemFontReadsTheRangesButHasNoLettersToColour) {
     EXPECT_EQ(plain->getColorRanges(), (std::vector<Range>{{"a", 0, 1}}));
     plain->setTextColor("a", kRed);
     EXPECT_EQ(plain->getLabel()->getLetter(0), nullptr);
+}
+
+TEST_F(SmartTextTest, AClonesTextHoldsNoTagsSoItRecordsNoRanges) {
+    text->setString(R"({tag="a"}x{/tag} y)");
+    text->setTextAreaSize({300, 0});
+    auto* copy = dynamic_cast<SmartText*>(text->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getString(), "x y");
+    EXPECT_EQ(copy->getFontName(), kFont);
+    EXPECT_EQ(copy->getTextAreaSize(), (engine::Size{300, 0}));
+    EXPECT_TRUE(copy->getColorRanges().empty());
+}
+
+TEST_F(SmartTextTest, TheEnginesFactoryMakesOneByItsName) {
+    SmartText::registerWithFactory();
+    auto* made = dynamic_cast<SmartText*>(engine::ui::ObjectFactory::createObject("SmartText"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getFontName(), engine::ui::Text::kDefaultFontName);
 }
 
 }  // namespace
