@@ -27,6 +27,17 @@ TEST_F(MyPageShareTest, EachShareButtonHandsTheShareTextAndImageAndOpensNoSheet)
     }
     driver().tap({320, 650});
     EXPECT_EQ(bridgeCalls(), Calls{}) << "beside the buttons";
+
+    // Out of sight and back, the kept status cell's buttons still work.
+    setFinished({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    game().myPageReload = true;
+    page().update(1.0f / 60);
+    scrollToDepth(page().tableView->getContentSize().height - 596);
+    ASSERT_EQ(cell(1), nullptr);
+    page().show();
+    step();
+    driver().tap(centreOnScreen(shareButton(2)));
+    EXPECT_EQ(bridgeCalls(), info);
 }
 
 }  // namespace
