@@ -1,6 +1,6 @@
 // The desktop host: runs the game library the way the phone would, in real time, in a window or
-// headless. The window's mouse is one finger, Escape the back key, and minimising it sends the
-// app to the background.
+// headless. The window's mouse is one finger, its wheel the zoom of the views that zoom, Escape
+// the back key, and minimising it sends the app to the background.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -261,6 +261,9 @@ private:
                 break;
             case Type::TOUCH_ENDED:
                 view->handleTouchEnded(0, event.pixel);
+                break;
+            case Type::WHEEL:
+                view->handleMouseScroll(event.pixel, event.wheel);
                 break;
             case Type::BACK_PRESSED:
             case Type::BACK_RELEASED:

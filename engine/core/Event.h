@@ -12,7 +12,7 @@ class Node;
 
 class Event {
 public:
-    enum class Type { TOUCH, KEYBOARD };
+    enum class Type { TOUCH, KEYBOARD, MOUSE };
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;
 
@@ -63,9 +63,23 @@ private:
     bool pressed_;
 };
 
+// The mouse wheel over the window, where a desktop host has one: a phone has none.
+class EventMouse : public Event {
+public:
+    // location: design points (y up); scrollY: notches, positive away from the user.
+    EventMouse(const Vec2& location, float scrollY)
+        : Event(Type::MOUSE), location_(location), scrollY_(scrollY) {}
+    const Vec2& getLocation() const { return location_; }
+    float getScrollY() const { return scrollY_; }
+
+private:
+    Vec2 location_;
+    float scrollY_;
+};
+
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ONE_BY_ONE, KEYBOARD };
+    enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, MOUSE };
     Type getType() const { return type_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -88,11 +102,25 @@ private:
     int fixedPriority_ = 0;
 };
 
-// One touch at a time: began decides whether the listener claims the touch; a claimed touch's
-// moves and end come back to it. A swallowing listener that claims a touch ends its journey. A
-// claim never outlives its touch: when the listener's node leaves the stage (its scene covered
-// included), or the touch ends where the end cannot reach the listener, it hears a cancel.
-class EventListenerTouchOneByOne : public EventListener {
+// A touch listener holds the touches that reached it from their began on, so their moves and end
+// come back to it. A hold never outlives its touch: when the listener's node leaves the stage (its
+// scene covered included), or the touch ends where the end cannot reach the listener, it hears a
+// cancel.
+class EventListenerTouch : public EventListener {
+public:
+    const std::vector<RefPtr<Touch>>& getClaimedTouches() const { return claimed_; }
+
+protected:
+    using EventListener::EventListener;
+
+private:
+    friend class EventDispatcher;
+    std::vector<RefPtr<Touch>> claimed_;
+};
+
+// One touch at a time: began decides whether the listener claims the touch. A swallowing listener
+// that claims a touch ends its journey.
+class EventListenerTouchOneByOne : public EventListenerTouch {
 public:
     static EventListenerTouchOneByOne* create();
 
@@ -103,13 +131,27 @@ public:
 
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
-    const std::vector<RefPtr<Touch>>& getClaimedTouches() const { return claimed_; }
 
 private:
     friend class EventDispatcher;
-    EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
+    EventListenerTouchOneByOne() : EventListenerTouch(Type::TOUCH_ONE_BY_ONE) {}
     bool swallow_ = false;
-    std::vector<RefPtr<Touch>> claimed_;
+};
+
+// Every finger of an event at once, after the one-by-one listeners: the touches that none of them
+// swallowed. There is no claim to make: a listener holds every touch whose began reached it.
+class EventListenerTouchAllAtOnce : public EventListenerTouch {
+public:
+    static EventListenerTouchAllAtOnce* create();
+
+    using Handler = std::function<void(const std::vector<Touch*>&, Event*)>;
+    Handler onTouchesBegan;
+    Handler onTouchesMoved;
+    Handler onTouchesEnded;
+    Handler onTouchesCancelled;
+
+private:
+    EventListenerTouchAllAtOnce() : EventListenerTouch(Type::TOUCH_ALL_AT_ONCE) {}
 };
 
 class EventListenerKeyboard : public EventListener {
@@ -121,6 +163,17 @@ public:
 
 private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
+};
+
+// Front to back like touches: listeners of hidden nodes hear no wheel.
+class EventListenerMouse : public EventListener {
+public:
+    static EventListenerMouse* create();
+
+    std::function<void(EventMouse*)> onMouseScroll;
+
+private:
+    EventListenerMouse() : EventListener(Type::MOUSE) {}
 };
 
 }  // namespace engine

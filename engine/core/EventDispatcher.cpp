@@ -13,8 +13,20 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return listener;
 }
 
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    auto* listener = new EventListenerTouchAllAtOnce();
+    listener->autorelease();
+    return listener;
+}
+
 EventListenerKeyboard* EventListenerKeyboard::create() {
     auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+EventListenerMouse* EventListenerMouse::create() {
+    auto* listener = new EventListenerMouse();
     listener->autorelease();
     return listener;
 }
@@ -25,9 +37,10 @@ struct DrawRank {
     int rank;
     bool hidden;
 };
+using Ranks = std::unordered_map<const Node*, DrawRank>;
 
 // Ranks every node under `node` in draw order; later ranks draw on top.
-void rankNodes(Node* node, bool hidden, int& next, std::unordered_map<const Node*, DrawRank>& ranks) {
+void rankNodes(Node* node, bool hidden, int& next, Ranks& ranks) {
     hidden = hidden || !node->isVisible();
     const auto& children = node->getChildren();
     std::size_t i = 0;
@@ -36,6 +49,18 @@ void rankNodes(Node* node, bool hidden, int& next, std::unordered_map<const Node
     ranks[node] = {next++, hidden};
     for (; i < children.size(); ++i)
         rankNodes(children[i], hidden, next, ranks);
+}
+
+Ranks rankScene(Node* root) {
+    Ranks ranks;
+    int next = 0;
+    if (root) rankNodes(root, false, next, ranks);
+    return ranks;
+}
+
+bool isTouchListener(const EventListener* listener) {
+    return listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE ||
+           listener->getType() == EventListener::Type::TOUCH_ALL_AT_ONCE;
 }
 
 bool isDescendantOf(const Node* node, const Node* ancestor) {
@@ -125,8 +150,8 @@ void EventDispatcher::cancelClaims(const std::function<bool(const EventListener&
     // Held: a cancel handler may remove listeners, its own included.
     std::vector<RefPtr<EventListener>> claimers;
     for (EventListener* l : listeners_) {
-        if (l->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
-        const auto& claimed = static_cast<EventListenerTouchOneByOne*>(l)->claimed_;
+        if (!isTouchListener(l)) continue;
+        const auto& claimed = static_cast<EventListenerTouch*>(l)->claimed_;
         if (std::any_of(claimed.begin(), claimed.end(),
                         [&](const RefPtr<Touch>& touch) { return matches(*l, touch.get()); }))
             claimers.emplace_back(l);
@@ -134,18 +159,31 @@ void EventDispatcher::cancelClaims(const std::function<bool(const EventListener&
     if (claimers.empty()) return;
     ++dispatching_;
     for (const auto& holder : claimers) {
-        auto* l = static_cast<EventListenerTouchOneByOne*>(holder.get());
+        auto* l = static_cast<EventListenerTouch*>(holder.get());
         std::vector<RefPtr<Touch>> cancelled;
         std::erase_if(l->claimed_, [&](const RefPtr<Touch>& touch) {
             if (!matches(*l, touch.get())) return false;
             cancelled.push_back(touch);
             return true;
         });
-        for (const RefPtr<Touch>& touch : cancelled) {
-            if (!l->registered_ || !l->enabled_ || l->paused_ || !l->onTouchCancelled) continue;
-            EventTouch event(EventTouch::EventCode::CANCELLED, {touch.get()});
+        if (!l->registered_ || !l->enabled_ || l->paused_) continue;
+        std::vector<Touch*> touches;
+        for (const RefPtr<Touch>& touch : cancelled)
+            touches.push_back(touch.get());
+        if (l->type_ == EventListener::Type::TOUCH_ALL_AT_ONCE) {
+            const auto& handler = static_cast<EventListenerTouchAllAtOnce*>(l)->onTouchesCancelled;
+            if (!handler) continue;
+            EventTouch event(EventTouch::EventCode::CANCELLED, touches);
             event.setCurrentTarget(l->node_);
-            l->onTouchCancelled(touch.get(), &event);
+            handler(touches, &event);
+            continue;
+        }
+        for (Touch* touch : touches) {
+            const auto& handler = static_cast<EventListenerTouchOneByOne*>(l)->onTouchCancelled;
+            if (!handler || !l->registered_) continue;
+            EventTouch event(EventTouch::EventCode::CANCELLED, {touch});
+            event.setCurrentTarget(l->node_);
+            handler(touch, &event);
         }
     }
     --dispatching_;
@@ -161,16 +199,55 @@ void EventDispatcher::sweep() {
     });
     for (EventListener* l : removed) {
         l->node_ = nullptr;
-        if (auto* touch = dynamic_cast<EventListenerTouchOneByOne*>(l)) touch->claimed_.clear();
+        if (isTouchListener(l)) static_cast<EventListenerTouch*>(l)->claimed_.clear();
         l->release();
     }
 }
 
+std::vector<EventDispatcher::Ordered> EventDispatcher::inDeliveryOrder(EventListener::Type type) const {
+    const Ranks ranks = rankScene(sceneRoot_);
+    struct Keyed {
+        Ordered entry;
+        std::pair<int, int> key;
+    };
+    std::vector<Keyed> keyed;
+    for (EventListener* l : listeners_) {
+        if (!l->registered_ || l->type_ != type) continue;
+        if (!l->node_) {
+            keyed.push_back({{l, false}, {l->fixedPriority_, 0}});
+            continue;
+        }
+        auto it = ranks.find(l->node_);
+        if (it == ranks.end()) continue;  // not in the running scene
+        // Fixed priorities sit around the scene graph's 0; scene-graph listeners go front first.
+        keyed.push_back({{l, it->second.hidden}, {0, -it->second.rank}});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    std::vector<Ordered> order;
+    order.reserve(keyed.size());
+    for (const Keyed& k : keyed)
+        order.push_back(k.entry);
+    return order;
+}
+
 namespace {
-struct Ordered {
-    EventListener* listener;
-    bool hidden;
-};
+
+// Keeps every listener alive while its handlers run, even if a handler removes it.
+std::vector<RefPtr<EventListener>> holdAll(const std::vector<EventDispatcher::Ordered>& order) {
+    std::vector<RefPtr<EventListener>> hold;
+    hold.reserve(order.size());
+    for (const auto& entry : order)
+        hold.emplace_back(entry.listener);
+    return hold;
+}
+
+// A handler that took its own node off the stage keeps no claim there.
+bool mayHold(const EventListener& listener) {
+    return listener.isRegistered() &&
+           (!listener.getAssociatedNode() || listener.getAssociatedNode()->isRunning());
+}
+
 }  // namespace
 
 void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
@@ -188,41 +265,25 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
         return;
     }
     ++dispatching_;
+    const std::vector<Ordered> oneByOne = inDeliveryOrder(EventListener::Type::TOUCH_ONE_BY_ONE);
+    const std::vector<Ordered> allAtOnce = inDeliveryOrder(EventListener::Type::TOUCH_ALL_AT_ONCE);
+    const auto holdOneByOne = holdAll(oneByOne);
+    const auto holdAllAtOnce = holdAll(allAtOnce);
 
-    std::unordered_map<const Node*, DrawRank> ranks;
-    int next = 0;
-    if (sceneRoot_) rankNodes(sceneRoot_, false, next, ranks);
+    std::vector<Touch*> unswallowed = deliverOneByOne(event, oneByOne);
+    if (!event.isStopped() && !unswallowed.empty()) deliverAllAtOnce(event, allAtOnce, unswallowed);
+    if (finishing) cancelUnreachedClaims();
 
-    std::vector<Ordered> negative, graph, positive;
-    for (EventListener* l : listeners_) {
-        if (!l->registered_ || l->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
-        if (l->node_) {
-            auto it = ranks.find(l->node_);
-            if (it == ranks.end()) continue;  // not in the running scene
-            graph.push_back({l, it->second.hidden});
-        } else {
-            (l->fixedPriority_ < 0 ? negative : positive).push_back({l, false});
-        }
-    }
-    auto byPriority = [](const Ordered& a, const Ordered& b) {
-        return a.listener->fixedPriority_ < b.listener->fixedPriority_;
-    };
-    std::stable_sort(negative.begin(), negative.end(), byPriority);
-    std::stable_sort(positive.begin(), positive.end(), byPriority);
-    std::stable_sort(graph.begin(), graph.end(), [&](const Ordered& a, const Ordered& b) {
-        return ranks[a.listener->node_].rank > ranks[b.listener->node_].rank;
-    });
-    std::vector<Ordered> order;
-    order.reserve(negative.size() + graph.size() + positive.size());
-    for (auto* part : {&negative, &graph, &positive})
-        order.insert(order.end(), part->begin(), part->end());
+    --dispatching_;
+    if (dispatching_ == 0) sweep();
+}
 
-    // Keep every listener alive while its handlers run, even if a handler removes it.
-    std::vector<RefPtr<EventListener>> hold(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        hold[i] = order[i].listener;
-
+std::vector<Touch*> EventDispatcher::deliverOneByOne(EventTouch& event, const std::vector<Ordered>& order) {
+    const auto code = event.getEventCode();
+    const bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+    std::vector<Touch*> unswallowed;
     for (Touch* touch : event.getTouches()) {
+        bool swallowed = false;
         for (const Ordered& entry : order) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(entry.listener);
             if (!l->registered_) continue;
@@ -231,10 +292,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
                 if (!active || entry.hidden || !l->onTouchBegan) continue;
                 event.setCurrentTarget(l->node_);
                 bool claimed = l->onTouchBegan(touch, &event);
-                // A handler that took its own node off the stage keeps no claim there.
-                bool onStage = !l->node_ || l->node_->isRunning();
-                if (claimed && l->registered_ && onStage) l->claimed_.emplace_back(touch);
-                if (claimed && l->swallow_) break;
+                if (claimed && mayHold(*l)) l->claimed_.emplace_back(touch);
+                swallowed = claimed && l->swallow_;
             } else {
                 auto it = std::find(l->claimed_.begin(), l->claimed_.end(), touch);
                 if (it == l->claimed_.end()) continue;
@@ -246,46 +305,73 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
                                                                                  : l->onTouchCancelled;
                     if (handler) handler(touch, &event);
                 }
-                if (l->swallow_) break;
+                swallowed = l->swallow_;
             }
-            if (event.isStopped()) break;
+            if (swallowed || event.isStopped()) break;
+        }
+        if (event.isStopped()) break;
+        if (!swallowed) unswallowed.push_back(touch);
+    }
+    return unswallowed;
+}
+
+void EventDispatcher::deliverAllAtOnce(EventTouch& event, const std::vector<Ordered>& order,
+                                       const std::vector<Touch*>& touches) {
+    const auto code = event.getEventCode();
+    const bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+    for (const Ordered& entry : order) {
+        auto* l = static_cast<EventListenerTouchAllAtOnce*>(entry.listener);
+        if (!l->registered_) continue;
+        bool active = l->enabled_ && !l->paused_;
+        event.setCurrentTarget(l->node_);
+        if (code == EventTouch::EventCode::BEGAN) {
+            if (!active || entry.hidden) continue;
+            if (l->onTouchesBegan) l->onTouchesBegan(touches, &event);
+            if (mayHold(*l)) l->claimed_.insert(l->claimed_.end(), touches.begin(), touches.end());
+        } else {
+            std::vector<Touch*> held;
+            for (Touch* touch : touches) {
+                auto it = std::find(l->claimed_.begin(), l->claimed_.end(), touch);
+                if (it == l->claimed_.end()) continue;
+                held.push_back(touch);
+                if (finishing) l->claimed_.erase(it);
+            }
+            if (held.empty() || !active) continue;
+            const auto& handler = code == EventTouch::EventCode::MOVED   ? l->onTouchesMoved
+                                  : code == EventTouch::EventCode::ENDED ? l->onTouchesEnded
+                                                                         : l->onTouchesCancelled;
+            if (handler) handler(held, &event);
         }
         if (event.isStopped()) break;
     }
-    if (finishing) cancelUnreachedClaims();
-
-    --dispatching_;
-    if (dispatching_ == 0) sweep();
 }
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard& event) {
+    deliverInOrder(EventListener::Type::KEYBOARD, event, false, [&](EventListener& listener) {
+        auto& l = static_cast<EventListenerKeyboard&>(listener);
+        const auto& handler = event.isPressed() ? l.onKeyPressed : l.onKeyReleased;
+        if (handler) handler(event.getKeyCode(), &event);
+    });
+}
+
+void EventDispatcher::dispatchMouseEvent(EventMouse& event) {
+    deliverInOrder(EventListener::Type::MOUSE, event, true, [&](EventListener& listener) {
+        auto& l = static_cast<EventListenerMouse&>(listener);
+        if (l.onMouseScroll) l.onMouseScroll(&event);
+    });
+}
+
+void EventDispatcher::deliverInOrder(EventListener::Type type, Event& event, bool skipHidden,
+                                     const std::function<void(EventListener&)>& deliver) {
     if (!enabled_) return;
     ++dispatching_;
-    std::unordered_map<const Node*, DrawRank> ranks;
-    int next = 0;
-    if (sceneRoot_) rankNodes(sceneRoot_, false, next, ranks);
-    std::vector<RefPtr<EventListener>> hold;
-    for (EventListener* l : listeners_) {
-        if (!l->registered_ || l->type_ != EventListener::Type::KEYBOARD) continue;
-        if (l->node_ && !ranks.count(l->node_)) continue;
-        hold.emplace_back(l);
-    }
-    std::stable_sort(hold.begin(), hold.end(),
-                     [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-                         auto key = [&](const EventListener* l) {
-                             // Fixed priorities around the scene graph's 0, scene-graph listeners front
-                             // first.
-                             if (!l->node_) return std::pair<int, int>(l->fixedPriority_, 0);
-                             return std::pair<int, int>(0, -ranks[l->node_].rank);
-                         };
-                         return key(a.get()) < key(b.get());
-                     });
-    for (auto& holder : hold) {
-        auto* l = static_cast<EventListenerKeyboard*>(holder.get());
-        if (!l->registered_ || !l->enabled_ || l->paused_) continue;
+    const std::vector<Ordered> order = inDeliveryOrder(type);
+    const auto hold = holdAll(order);
+    for (const Ordered& entry : order) {
+        EventListener* l = entry.listener;
+        if (!l->registered_ || !l->enabled_ || l->paused_ || (skipHidden && entry.hidden)) continue;
         event.setCurrentTarget(l->node_);
-        const auto& handler = event.isPressed() ? l->onKeyPressed : l->onKeyReleased;
-        if (handler) handler(event.getKeyCode(), &event);
+        deliver(*l);
         if (event.isStopped()) break;
     }
     --dispatching_;

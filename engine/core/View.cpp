@@ -83,45 +83,82 @@ Vec2 View::viewToFrame(const Vec2& p) const {
 }
 
 void View::handleTouchBegan(int id, const Vec2& framePixel) {
-    if (touches_.count(id)) return;  // a finger that is already down
-    Touch* touch = Touch::create(id, frameToView(framePixel));
-    touch->retain();
-    touches_[id] = touch;
-    EventTouch event(EventTouch::EventCode::BEGAN, {touch});
-    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(event);
+    handleTouchesBegan({{id, framePixel}});
 }
 
 void View::handleTouchMoved(int id, const Vec2& framePixel) {
-    auto it = touches_.find(id);
-    if (it == touches_.end()) return;
-    it->second->moveTo(frameToView(framePixel));
-    EventTouch event(EventTouch::EventCode::MOVED, {it->second});
-    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(event);
-}
-
-void View::finishTouch(int id, const Vec2& framePixel, bool cancelled) {
-    auto it = touches_.find(id);
-    if (it == touches_.end()) return;
-    Touch* touch = it->second;
-    touches_.erase(it);
-    touch->moveTo(frameToView(framePixel));
-    EventTouch event(cancelled ? EventTouch::EventCode::CANCELLED : EventTouch::EventCode::ENDED, {touch});
-    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(event);
-    touch->release();
+    handleTouchesMoved({{id, framePixel}});
 }
 
 void View::handleTouchEnded(int id, const Vec2& framePixel) {
-    finishTouch(id, framePixel, false);
+    finishTouches({{id, framePixel}}, false);
 }
 
 void View::handleTouchCancelled(int id, const Vec2& framePixel) {
-    finishTouch(id, framePixel, true);
+    finishTouches({{id, framePixel}}, true);
+}
+
+void View::handleTouchesBegan(const std::vector<TouchInput>& inputs) {
+    std::vector<Touch*> began;
+    for (const TouchInput& input : inputs) {
+        if (touches_.count(input.id)) continue;  // a finger that is already down
+        Touch* touch = Touch::create(input.id, frameToView(input.framePixel));
+        touch->retain();
+        touches_[input.id] = touch;
+        began.push_back(touch);
+    }
+    if (began.empty()) return;
+    EventTouch event(EventTouch::EventCode::BEGAN, began);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(event);
+}
+
+void View::handleTouchesMoved(const std::vector<TouchInput>& inputs) {
+    std::vector<Touch*> moved;
+    for (const TouchInput& input : inputs) {
+        auto it = touches_.find(input.id);
+        if (it == touches_.end()) continue;
+        it->second->moveTo(frameToView(input.framePixel));
+        if (std::find(moved.begin(), moved.end(), it->second) == moved.end()) moved.push_back(it->second);
+    }
+    if (moved.empty()) return;
+    EventTouch event(EventTouch::EventCode::MOVED, moved);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(event);
+}
+
+void View::handleTouchesEnded(const std::vector<TouchInput>& inputs) {
+    finishTouches(inputs, false);
+}
+
+void View::handleTouchesCancelled(const std::vector<TouchInput>& inputs) {
+    finishTouches(inputs, true);
+}
+
+void View::finishTouches(const std::vector<TouchInput>& inputs, bool cancelled) {
+    std::vector<Touch*> finished;
+    for (const TouchInput& input : inputs) {
+        auto it = touches_.find(input.id);
+        if (it == touches_.end()) continue;
+        Touch* touch = it->second;
+        touches_.erase(it);
+        touch->moveTo(frameToView(input.framePixel));
+        finished.push_back(touch);
+    }
+    if (finished.empty()) return;
+    EventTouch event(cancelled ? EventTouch::EventCode::CANCELLED : EventTouch::EventCode::ENDED, finished);
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(event);
+    for (Touch* touch : finished)
+        touch->release();
+}
+
+void View::handleMouseScroll(const Vec2& framePixel, float scrollY) {
+    EventMouse event(Director::getInstance()->convertToGL(frameToView(framePixel)), scrollY);
+    Director::getInstance()->getEventDispatcher()->dispatchMouseEvent(event);
 }
 
 void View::cancelAllTouches() {
     while (!touches_.empty()) {
         auto it = touches_.begin();
-        finishTouch(it->first, viewToFrame(it->second->getLocationInView()), true);
+        finishTouches({{it->first, viewToFrame(it->second->getLocationInView())}}, true);
     }
 }
 

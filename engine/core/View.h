@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Event.h"
@@ -21,6 +22,12 @@ enum class ResolutionPolicy {
 // What the app asks of its drawing surface.
 struct SurfaceAttributes {
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+};
+
+// A finger as the platform reports it.
+struct TouchInput {
+    int id;
+    Vec2 framePixel;
 };
 
 // The window (or headless surface) the game draws into: frame size in pixels, the design
@@ -56,6 +63,14 @@ public:
     void handleTouchMoved(int id, const Vec2& framePixel);
     void handleTouchEnded(int id, const Vec2& framePixel);
     void handleTouchCancelled(int id, const Vec2& framePixel);
+    // Several fingers in one event, as a phone reports fingers that move together. Ids already
+    // down (for a began) or not down (for the others) are left out; nothing is sent for none.
+    void handleTouchesBegan(const std::vector<TouchInput>& touches);
+    void handleTouchesMoved(const std::vector<TouchInput>& touches);
+    void handleTouchesEnded(const std::vector<TouchInput>& touches);
+    void handleTouchesCancelled(const std::vector<TouchInput>& touches);
+    // The mouse wheel at a frame pixel: scrollY notches, positive away from the user.
+    void handleMouseScroll(const Vec2& framePixel, float scrollY);
     void handleKey(KeyCode key, bool pressed);
     // Forgets every finger (e.g. when the app goes to the background).
     void cancelAllTouches();
@@ -63,7 +78,7 @@ public:
 
 private:
     void updateScale();
-    void finishTouch(int id, const Vec2& framePixel, bool cancelled);
+    void finishTouches(const std::vector<TouchInput>& touches, bool cancelled);
 
     Size frameSize_{640, 960};
     Size requestedDesign_{640, 960};

@@ -153,6 +153,14 @@ void WindowSurface::translate(const SDL_Event& event, std::vector<WindowEvent>& 
                 touch(Type::TOUCH_ENDED, event.button.x, event.button.y);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches != 0)
+                out.push_back(
+                    {Type::WHEEL, toFramePixels(event.wheel.mouseX, event.wheel.mouseY), {}, notches});
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {

@@ -13,13 +13,15 @@ union SDL_Event;
 namespace engine {
 
 // What the window reports between frames, in the terms a phone would: one finger for the mouse,
-// the back key for Escape, background and foreground for minimising and restoring.
+// the back key for Escape, background and foreground for minimising and restoring; the wheel,
+// which a phone lacks, as itself.
 struct WindowEvent {
     enum class Type {
         QUIT,
         TOUCH_BEGAN,
         TOUCH_MOVED,
         TOUCH_ENDED,
+        WHEEL,
         BACK_PRESSED,
         BACK_RELEASED,
         RESIZED,
@@ -27,9 +29,12 @@ struct WindowEvent {
         ENTERED_FOREGROUND,
     };
     Type type = Type::QUIT;
-    // Touches: frame pixels, y down from the top-left. RESIZED: the new frame size in pixels.
+    // Touches and the wheel: frame pixels, y down from the top-left. RESIZED: the new frame size
+    // in pixels.
     Vec2 pixel;
     Size frameSize;
+    // WHEEL: notches, positive away from the user whatever the system's scrolling direction.
+    float wheel = 0;
 };
 
 // A desktop window through SDL2 with an OpenGL ES 2 context of the attributes the app asked for

@@ -144,19 +144,24 @@ Vec2 ScrollView::getContentOffset() const {
     return container_->getPosition();
 }
 
+Vec2 ScrollView::scaledCorner() const {
+    // The container scales about its anchor; a container that ignores its anchor for positioning
+    // is placed by the corner of its unscaled box, and so grows about the anchor from there.
+    Vec2 anchor = container_->getAnchorPointInPoints();
+    Vec2 placed = container_->isIgnoreAnchorPointForPosition() ? anchor : Vec2::ZERO;
+    return {placed.x - anchor.x * container_->getScaleX(), placed.y - anchor.y * container_->getScaleY()};
+}
+
 Vec2 ScrollView::maxContainerOffset() const {
-    Vec2 anchor = container_->isIgnoreAnchorPointForPosition() ? Vec2::ZERO : container_->getAnchorPoint();
-    const Size& size = container_->getContentSize();
-    return {anchor.x * size.width * container_->getScaleX(),
-            anchor.y * size.height * container_->getScaleY()};
+    Vec2 corner = scaledCorner();
+    return {-corner.x, -corner.y};
 }
 
 Vec2 ScrollView::minContainerOffset() const {
-    Vec2 anchor = container_->isIgnoreAnchorPointForPosition() ? Vec2::ZERO : container_->getAnchorPoint();
     const Size& size = container_->getContentSize();
-    float width = size.width * container_->getScaleX();
-    float height = size.height * container_->getScaleY();
-    return {viewSize_.width - (1 - anchor.x) * width, viewSize_.height - (1 - anchor.y) * height};
+    Vec2 corner = scaledCorner();
+    return {viewSize_.width - size.width * container_->getScaleX() - corner.x,
+            viewSize_.height - size.height * container_->getScaleY() - corner.y};
 }
 
 void ScrollView::relocateContainer(bool animated) {
@@ -185,9 +190,13 @@ void ScrollView::notifyScroll() {
 // --- zoom ---------------------------------------------------------------------------------------
 
 void ScrollView::setZoomScale(float scale) {
+    setZoomScale(scale,
+                 touchLength_ == 0 ? Vec2(viewSize_.width * 0.5f, viewSize_.height * 0.5f) : touchPoint_);
+}
+
+void ScrollView::setZoomScale(float scale, const Vec2& centre) {
     scale = std::max(minScale_, std::min(maxScale_, scale));
     if (container_->getScale() == scale) return;
-    Vec2 centre = touchLength_ == 0 ? Vec2(viewSize_.width * 0.5f, viewSize_.height * 0.5f) : touchPoint_;
     Vec2 inContainer = container_->convertToNodeSpace(convertToWorldSpace(centre));
     Vec2 before = container_->convertToWorldSpace(inContainer);
     container_->setScale(scale);
@@ -260,7 +269,7 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     // The node's own content rect is the view rect (the content size read from outside is the
     // container's).
     if (touches_.size() > 2 || touchMoved_ || !hitTest(touch->getLocation())) return false;
-    if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) touches_.emplace_back(touch);
+    if (!holds(touch)) touches_.emplace_back(touch);
     if (touches_.size() == 1) {
         touchPoint_ = touchInView(touch);
         touchMoved_ = false;
@@ -277,23 +286,16 @@ bool ScrollView::onTouchBegan(Touch* touch, Event*) {
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event*) {
-    if (!isVisible()) return;
-    if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end()) return;
+    if (!isVisible() || !holds(touch)) return;
     if (touches_.size() == 1 && dragging_) {
         Vec2 now = touchInView(touches_[0].get());
         Vec2 step = now - touchPoint_;
         float distance = direction_ == Direction::VERTICAL     ? step.y
                          : direction_ == Direction::HORIZONTAL ? step.x
                                                                : step.length();
-        if (!touchMoved_ && std::fabs(pointsToInches(distance)) < kMoveInch) return;
-        if (!touchMoved_) step = Vec2::ZERO;
-        touchPoint_ = now;
-        touchMoved_ = true;
+        if (!takeDragStep(now, distance, step)) return;
         if (!hitTest(touches_[0]->getLocation())) return;
-        if (direction_ == Direction::VERTICAL) step.x = 0;
-        if (direction_ == Direction::HORIZONTAL) step.y = 0;
-        scrollDistance_ = step;
-        setContentOffset(container_->getPosition() + step);
+        dragBy(step);
     } else if (touches_.size() == 2 && !dragging_) {
         float length = container_->convertToNodeSpace(touches_[0]->getLocation())
                            .distance(container_->convertToNodeSpace(touches_[1]->getLocation()));
@@ -301,12 +303,34 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     }
 }
 
+bool ScrollView::holds(const Touch* touch) const {
+    return std::find(touches_.begin(), touches_.end(), touch) != touches_.end();
+}
+
+bool ScrollView::takeDragStep(const Vec2& now, float distance, Vec2& step) {
+    if (!touchMoved_ && std::fabs(pointsToInches(distance)) < kMoveInch) return false;
+    if (!touchMoved_) step = Vec2::ZERO;
+    touchPoint_ = now;
+    touchMoved_ = true;
+    return true;
+}
+
+void ScrollView::dragBy(Vec2 step) {
+    if (direction_ == Direction::VERTICAL) step.x = 0;
+    if (direction_ == Direction::HORIZONTAL) step.y = 0;
+    scrollDistance_ = step;
+    setContentOffset(container_->getPosition() + step);
+}
+
+void ScrollView::startGlide() {
+    schedule([this](float dt) { deaccelerateScrolling(dt); }, kGlideKey);
+}
+
 // Hidden or not, a finger that lifts is let go; only a visible view glides on.
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
     auto it = std::find(touches_.begin(), touches_.end(), touch);
     if (it != touches_.end()) {
-        if (isVisible() && touches_.size() == 1 && touchMoved_)
-            schedule([this](float dt) { deaccelerateScrolling(dt); }, kGlideKey);
+        if (isVisible() && touches_.size() == 1 && touchMoved_) startGlide();
         touches_.erase(it);
     }
     if (touches_.empty()) forgetTouches();

@@ -53,6 +53,8 @@ public:
 
     // The container's scale, kept within the limits, about the pinch's centre (or the view's).
     void setZoomScale(float scale);
+    // The same about a point of the view's own space, which stays where it is on screen.
+    void setZoomScale(float scale, const Vec2& centre);
     float getZoomScale() const;
     void setMinScale(float scale) { minScale_ = scale; }
     void setMaxScale(float scale) { maxScale_ = scale; }
@@ -119,8 +121,17 @@ protected:
     bool hasVisibleParents() const;
     // The bounds a drag or a glide may reach: the content bounds widened by the bounce inset.
     void updateInsets();
-    void notifyScroll();
+    virtual void notifyScroll();
     void forgetTouches();
+    bool holds(const Touch* touch) const;
+    // One finger's move to `now`, `distance` along the direction: false until the finger has
+    // travelled far enough to be a drag; the move that arms the drag steps nothing.
+    bool takeDragStep(const Vec2& now, float distance, Vec2& step);
+    // Moves the container by the step kept to the direction, which the glide then repeats.
+    void dragBy(Vec2 step);
+    void startGlide();
+    // Where the container's scaled box has its bottom-left corner, from the container's position.
+    Vec2 scaledCorner() const;
 
     Node* container_ = nullptr;  // a child
     Size viewSize_;

@@ -143,6 +143,30 @@ void Driver::tap(const Vec2& point, int id) {
     touchUp(point, id);
 }
 
+std::vector<TouchInput> Driver::toFrame(const std::vector<Finger>& fingers) const {
+    std::vector<TouchInput> inputs;
+    for (const Finger& finger : fingers)
+        inputs.push_back({finger.id, toFrame(finger.point)});
+    return inputs;
+}
+
+void Driver::touchesDown(const std::vector<Finger>& fingers) {
+    director()->getView()->handleTouchesBegan(toFrame(fingers));
+}
+void Driver::touchesMove(const std::vector<Finger>& fingers) {
+    director()->getView()->handleTouchesMoved(toFrame(fingers));
+}
+void Driver::touchesUp(const std::vector<Finger>& fingers) {
+    director()->getView()->handleTouchesEnded(toFrame(fingers));
+}
+void Driver::touchesCancel(const std::vector<Finger>& fingers) {
+    director()->getView()->handleTouchesCancelled(toFrame(fingers));
+}
+
+void Driver::scrollWheel(const Vec2& point, float notches) {
+    director()->getView()->handleMouseScroll(toFrame(point), notches);
+}
+
 void Driver::pressBack() {
     director()->getView()->handleKey(KeyCode::KEY_BACK, true);
     director()->getView()->handleKey(KeyCode::KEY_BACK, false);

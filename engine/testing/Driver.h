@@ -31,6 +31,12 @@ struct DriverOptions {
     std::string dataDir = {};
 };
 
+// A finger of a multi-touch event, at a design point (y up).
+struct Finger {
+    int id;
+    Vec2 point;
+};
+
 // A headless director for tests: a set clock and time zone, a seeded random source, a fresh
 // store in a temporary folder, fixed-step frames and touches at design coordinates. One at a time.
 // Making and destroying one ends every singleton (engine/base/Singleton.h), so no test sees what
@@ -62,6 +68,13 @@ public:
     void touchUp(const Vec2& point, int id = 0);
     void touchCancel(const Vec2& point, int id = 0);
     void tap(const Vec2& point, int id = 0);
+    // Several fingers in one event each, as a phone reports a pinch.
+    void touchesDown(const std::vector<Finger>& fingers);
+    void touchesMove(const std::vector<Finger>& fingers);
+    void touchesUp(const std::vector<Finger>& fingers);
+    void touchesCancel(const std::vector<Finger>& fingers);
+    // The desktop mouse wheel over a design point: notches, positive away from the user.
+    void scrollWheel(const Vec2& point, float notches);
     void pressBack();
 
     // Depth-first from the running scene, in draw order.
@@ -73,6 +86,7 @@ public:
 
 private:
     Vec2 toFrame(const Vec2& designPoint) const;
+    std::vector<TouchInput> toFrame(const std::vector<Finger>& fingers) const;
     void setUp();
 
     DriverOptions options_;

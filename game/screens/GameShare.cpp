@@ -6,6 +6,11 @@
 #include "game/services/LocaleManager.h"
 
 void shareGame(const std::string& image, bool withCasualties) {
+    setGameShareInfo(image, withCasualties);
+    CommonFunction::getInstance()->showGameShare();
+}
+
+void setGameShareInfo(const std::string& image, bool withCasualties) {
     const LocaleManager& texts = *LocaleManager::getInstance();
     const std::string title = texts.getString("TEXT_APP_NAME", "");
     const std::string description = texts.getString("TEXT_SHARE_DESC", "");
@@ -15,7 +20,5 @@ void shareGame(const std::string& image, bool withCasualties) {
                                    description.c_str())
             : description;
     const std::string link = engine::formatString("%s", texts.getString("URL_SHARE_ANDROID", "").c_str());
-    CommonFunction& bridge = *CommonFunction::getInstance();
-    bridge.setGameShareInfo(title, text, link, image);
-    bridge.showGameShare();
+    CommonFunction::getInstance()->setGameShareInfo(title, text, link, image);
 }

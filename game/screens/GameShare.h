@@ -7,3 +7,5 @@
 // scene and the victory screen share the same way, with their own image. Without the casualties the
 // text is the description alone.
 void shareGame(const std::string& image, bool withCasualties = true);
+// The same share text and image handed to the share sheet, which stays closed.
+void setGameShareInfo(const std::string& image, bool withCasualties = true);

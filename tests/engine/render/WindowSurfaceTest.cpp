@@ -99,6 +99,39 @@ TEST_F(Window, ReportsTheMouseAsOneFingerEscapeAsBackAndMinimisingAsTheBackgroun
     EXPECT_FALSE(window_->isInBackground());
 }
 
+TEST_F(Window, ReportsTheWheelInNotchesAwayFromTheUserWhereTheCursorIs) {
+    window_->pollEvents();
+    struct Case {
+        float y;
+        Uint32 direction;
+        float notches;  // 0: not reported
+    };
+    const Case cases[] = {{1, SDL_MOUSEWHEEL_NORMAL, 1},
+                          {-0.5f, SDL_MOUSEWHEEL_NORMAL, -0.5f},
+                          {2, SDL_MOUSEWHEEL_FLIPPED, -2},
+                          {0, SDL_MOUSEWHEEL_NORMAL, 0}};
+    for (const Case& c : cases) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.preciseY = c.y;
+        wheel.wheel.y = static_cast<Sint32>(c.y);
+        wheel.wheel.x = 1;  // sideways scrolling is no zoom
+        wheel.wheel.direction = c.direction;
+        wheel.wheel.mouseX = 70;
+        wheel.wheel.mouseY = 80;
+        push(wheel);
+        std::vector<WindowEvent> events = window_->pollEvents();
+        if (c.notches == 0) {
+            EXPECT_TRUE(events.empty()) << c.y;
+            continue;
+        }
+        ASSERT_EQ(events.size(), 1u) << c.y;
+        EXPECT_EQ(events[0].type, WindowEvent::Type::WHEEL);
+        EXPECT_EQ(events[0].wheel, c.notches);
+        EXPECT_EQ(events[0].pixel, (Vec2{70, 80}));
+    }
+}
+
 TEST_F(Window, OpensInTheShapeAskedForAndDrawsThroughTheGLRenderer) {
     EXPECT_NEAR(window_->getWidth() * 3, window_->getHeight() * 2, 3) << "2:3, give or take rounding";
     EXPECT_EQ(window_->getFramebuffer(), 0u);

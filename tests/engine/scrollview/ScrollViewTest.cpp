@@ -88,6 +88,16 @@ TEST_F(ScrollViewTest, StartsAsTheEngineViewAndBoundsFollowTheContainer) {
     view_->getContainer()->setAnchorPoint(Vec2(0.5f, 0.5f));
     EXPECT_EQ(view_->maxContainerOffset(), Vec2(500, 1000));
     EXPECT_EQ(view_->minContainerOffset(), Vec2(300 - 500, 400 - 1000));
+
+    // A layer is placed by the corner of its unscaled box and grows about its centre: zoomed, the
+    // bounds widen on each side by half the growth.
+    auto* layer = Layer::create();
+    layer->setContentSize(Size(400, 600));
+    auto* centred = ScrollView::create(Size(300, 400), layer);
+    EXPECT_EQ(centred->maxContainerOffset(), Vec2(0, 0));
+    layer->setScale(1.5f);
+    EXPECT_EQ(centred->maxContainerOffset(), Vec2(100, 150));
+    EXPECT_EQ(centred->minContainerOffset(), Vec2(300 - 600 + 100, 400 - 900 + 150));
 }
 
 TEST_F(ScrollViewTest, AnOffsetWithoutAnimationIsHeldInsideOnlyWithBounceOff) {

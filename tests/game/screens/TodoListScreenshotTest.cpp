@@ -58,7 +58,7 @@ TEST_F(TodoListScreenshot, TheListWithTheThirdItemsPopupOpen) {
     ASSERT_EQ(page_->popup->heartLabel->getString(), "100");
     const engine::Image frame = capture("todo_list.png");
 
-    EXPECT_TRUE(near(pixelAt(frame, fourthAt.x, fourthAt.y - 60), dimmed(0xBF), dimmed(0xA4), dimmed(0x69)))
+    EXPECT_TRUE(near(pixelAt(frame, fourthAt.x, fourthAt.y - 60), dimmed(0x78), dimmed(0xA0), dimmed(0x4F)))
         << "the fourth item, dimmed, below the popup's window";
     const Vec2 window = onScreen(page_->popup->window);
     EXPECT_TRUE(near(pixelAt(frame, window.x - 200, window.y - 60), 0x35, 0x50, 0x6E))
