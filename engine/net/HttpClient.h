@@ -41,6 +41,10 @@ public:
     // Runs on the main thread, at the start of the frame after the reply arrived.
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
+    // A reply body past this many bytes ends the transfer as a failure, so a hostile or broken
+    // server cannot fill the memory.
+    void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
+    std::size_t getMaxResponseSize() const { return maxResponseSize_; }
 
 private:
     Type type_ = Type::GET;
@@ -49,6 +53,7 @@ private:
     std::vector<std::string> headers_;
     std::vector<char> body_;
     Callback callback_;
+    std::size_t maxResponseSize_ = 8 * 1024 * 1024;
 };
 
 class HttpResponse : public Ref {
@@ -75,7 +80,8 @@ private:
 };
 
 // libcurl on one worker thread; requests go out in the order sent and each completion is handed
-// to the main thread's queue. Nothing here touches the scene graph.
+// to the main thread's queue. Only http and https are spoken, so a URL that came from a reply
+// cannot read a local file or reach another kind of service. Nothing here touches the scene graph.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -95,6 +101,7 @@ private:
         std::string url;
         std::vector<std::string> headers;
         std::vector<char> body;
+        std::size_t maxResponseSize = 0;
         int connectTimeout = 0;
         int readTimeout = 0;
     };
