@@ -84,8 +84,8 @@ TEST_F(HttpClientTest, FailuresAreReportedNotCrashes) {
         {{500, "oops"}, false, 500},
         {{200, "not json"}, true, 200},
         {{0, "", true}, false, -1},  // dropped connection
-        {{.body = "a body cut short", .truncate = true}, false, -1},
-        {{.body = "slow", .delayMs = 1500}, false, -1},  // past the read timeout below
+        {LocalHttpServer::truncated("a body cut short"), false, -1},
+        {LocalHttpServer::slow("slow", 1500), false, -1},  // past the read timeout below
     };
     HttpClient::getInstance()->setTimeoutForRead(1);
     for (const Case& c : cases)

@@ -28,6 +28,9 @@ public:
         int delayMs = 0;        // wait this long before answering
         std::string contentType = "text/plain";
     };
+    static Reply dropped() { return {200, "", true}; }
+    static Reply truncated(std::string body) { return {200, std::move(body), false, true}; }
+    static Reply slow(std::string body, int delayMs) { return {200, std::move(body), false, false, delayMs}; }
 
     LocalHttpServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
