@@ -11,11 +11,9 @@
 #include "game/services/Heart.h"
 #include "game/services/HeartManager.h"
 #include "tests/game/JvmGameFixture.h"
-#include "tests/game/NetTestSupport.h"
 
 using bridge_test::answer;
 using game_test::LogCapture;
-using game_test::stepUntil;
 
 namespace {
 
@@ -47,7 +45,7 @@ protected:
     void askServer(HeartManager& manager, LocalHttpServer::Reply reply) {
         server.route(kTimePath, std::move(reply));
         manager.setCanGetServerTime(true);
-        ASSERT_TRUE(stepUntil(driver(), [&] { return manager.getStatus() != 2; }));
+        ASSERT_TRUE(driver().stepUntil([&] { return manager.getStatus() != 2; }));
     }
 
     LocalHttpServer server;
@@ -188,7 +186,7 @@ TEST_F(HeartTest, WhileARequestIsInFlightNothingIsCountedAndNothingMoreIsSent) {
     setDeviceTime(kNow + 5000);
     heart.tick();
     EXPECT_EQ(heart.getHeartCount(), 3);
-    ASSERT_TRUE(stepUntil(driver(), [&] { return manager.getStatus() != 2; }));
+    ASSERT_TRUE(driver().stepUntil([&] { return manager.getStatus() != 2; }));
     EXPECT_EQ(server.paths(), std::vector<std::string>{kTimePath});
 }
 
@@ -265,7 +263,7 @@ TEST_F(HeartTest, AReplyArrivingAfterItsHeartIsGoneIsDropped) {
     auto heart = std::make_unique<Heart>();
     heart->init(5, 1800);
     heart->setCanGetServerTime(true);
-    ASSERT_TRUE(game_test::answerWaiting());
+    ASSERT_TRUE(engine::testing::Driver::waitForAnswer());
     heart.reset();
     LogCapture log;
     step();

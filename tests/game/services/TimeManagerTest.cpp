@@ -9,7 +9,6 @@
 #include "engine/net/HttpClient.h"
 #include "game/services/TimeManager.h"
 #include "tests/game/GameTestSupport.h"
-#include "tests/game/NetTestSupport.h"
 
 using game_test::LogCapture;
 
@@ -90,7 +89,7 @@ TEST_F(TimeManagerTest, EachNumberIsSplitIntoItsDateAndTimeAndEveryBadReplyKeeps
         server.script(c.reply);
         std::size_t before = server.requests().size();
         manager.updateTimeFromServer();
-        ASSERT_TRUE(game_test::answerWaiting());
+        ASSERT_TRUE(engine::testing::Driver::waitForAnswer());
         step();
         EXPECT_EQ(server.requests().size(), before + 1);
         EXPECT_EQ(server.requests().back().rfind("GET /stamp HTTP/1.1\r\n", 0), 0u);
@@ -107,7 +106,7 @@ TEST_F(TimeManagerTest, WithoutAUrlNothingIsSentAndAReplyAfterDestroyIsDropped) 
     TimeManager::getInstance()->setServer(server.url("/stamp"));
     TimeManager::getInstance()->setServerTimeListener(&listener);
     TimeManager::getInstance()->updateTimeFromServer();
-    ASSERT_TRUE(game_test::answerWaiting());
+    ASSERT_TRUE(engine::testing::Driver::waitForAnswer());
     TimeManager::destroyInstance();
     step();
     EXPECT_TRUE(listener.received.empty());
