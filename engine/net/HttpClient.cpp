@@ -67,6 +67,7 @@ HttpClient::~HttpClient() {
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     request->retain();
+    ++inFlight_;
     Job job{request,
             request->getRequestType(),
             request->getUrl(),
@@ -113,9 +114,10 @@ void HttpClient::run() {
         auto completion = std::make_shared<Completion>(job.request, response);
         MainThreadQueue::post([completion = std::move(completion)] {
             completion->response->request_ = completion->request;
-            if (const auto& callback = completion->request->getResponseCallback()) {
-                callback(Singleton<HttpClient>::find(), completion->response);
-            }
+            HttpClient* client = Singleton<HttpClient>::find();
+            if (const auto& callback = completion->request->getResponseCallback())
+                callback(client, completion->response);
+            if (client && client == Singleton<HttpClient>::find()) --client->inFlight_;
         });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -89,6 +90,9 @@ public:
     static void destroyInstance();
 
     void send(HttpRequest* request);
+    // Requests sent whose completion has not run yet (a completion that sends another request
+    // keeps the count above 0 until that one is answered too).
+    std::size_t inFlight() const { return inFlight_; }
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
 
@@ -117,6 +121,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
+    std::atomic<std::size_t> inFlight_{0};
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
 };

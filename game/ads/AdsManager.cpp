@@ -3,6 +3,7 @@
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
 #include "game/ads/AdsConfig.h"
+#include "game/ads/AdsCrossPromotion.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 
@@ -34,6 +35,8 @@ AdsManager::AdsManager() {
     bridge().setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
     crossPromotionCount = DataManager::getInstance()->loadData("KEY_ADS_CROSSPROMOTION_LC", -1);
 }
+
+AdsManager::~AdsManager() = default;
 
 void AdsManager::initAdmob(const std::string& appId) {
     bridge().initAdmob(appId);

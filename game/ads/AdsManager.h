@@ -1,14 +1,31 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
+#include "engine/base/Ref.h"
+#include "engine/image/Image.h"
+#include "engine/webview/WebView.h"
 
 namespace engine {
 template <typename T>
 class Singleton;
 class Node;
+class HttpClient;
+class HttpResponse;
 }  // namespace engine
+
+class AdsCrossPromotion;
+
+// One house ad: a picture advertising another app of the maker and the link it opens. The two
+// arrive together or not at all.
+struct HouseAd {
+    engine::Image image;
+    std::string url;
+};
 
 // Receives the interstitial events of the ad networks, on the main thread. Ready, Reward and
 // Failed may be ignored.
@@ -151,6 +168,7 @@ public:
     void createBannerAdstir(int id, float x, float y, float width, float height, float screenWidth,
                             float screenHeight, float glWidth, float glHeight, const std::string& position) {}
     void initBannerAdstir(const std::string& mediaId) {}
+    void showBanner(bool record) {}
     void hideBanner(bool record) {}
     void hideBanner(int id) {}
     void createWebViewAds(int id, const std::string& url, const engine::Size& size,
@@ -158,8 +176,45 @@ public:
     void showWebViewAds(engine::Node* parent, bool attach) {}
     void hideWebViewAds(bool detach) {}
     void hideWebViewIcon() {}
+    // The main scene's and start-up's requests for the house ads and the interstitial ratios: with
+    // ads off they send nothing. fetchHomeAd and fetchInterstitialRatio are what they would call.
     void getHomeAdImg(const std::string& url) {}
     void setInterstitialRatio(const std::string& url) {}
+
+    // House ads, cross promotion and remote ad settings, from the maker's ad web service. Every
+    // reply is read on the main thread, never after the manager is gone; a reply that is not what
+    // the service sends logs a line and changes nothing.
+    //
+    // Asks for the promotion document and then the picture of its entry chosen by the stored
+    // cross-promotion count; the picture and its link join the house ads once the picture decodes.
+    void fetchHomeAd(const std::string& url);
+    void fetchInterstitialRatio(const std::string& url);
+    void setVideoAdfurikunNativeReloadTime(const std::string& url);
+    // Only with dialog ads on and a cross-promotion count other than 0.
+    void createCrossPromotionAd(const std::string& url);
+    // The picture of a house ad whose link is given; see fetchHomeAd.
+    void loadImage(const std::string& url, const std::string& link);
+    const std::vector<HouseAd>& getHouseAds() const { return houseAds; }
+    int getNendRatio() const { return nendRatio; }
+    int getImobileRatio() const { return imobileRatio; }
+    float getAdfurikunNativeReloadTime() const { return adfurikunNativeReloadTime; }
+    AdsCrossPromotion* getCrossPromotionAd() const { return crossPromotionAd.get(); }
+
+    // The more-apps page: a web view over the screen but for its bottom 50 points, hidden until
+    // shown. Its links all open inside it.
+    void createMoreApp(const std::string& url);
+    void showMoreApp(engine::Node* parent);
+    void hideMoreApp();
+    engine::WebView* getMoreAppView() const { return moreAppView.get(); }
+    // The maker's app list for this app, in the device's language ("ja", "cn" or "en").
+    static std::string moreAppPageUrl(const std::string& languageCode, const std::string& packageName);
+
+    void onHomeAdHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onCrossPromotionAdsHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onRequestImgCompleted(engine::HttpResponse* response, const std::string& link);
+    void onInterstitialRatioHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    void onVideoAdfurikunNativeReloadTimeHttpRequestCompleted(engine::HttpClient* client,
+                                                              engine::HttpResponse* response);
 
     AdsManager(const AdsManager&) = delete;
     AdsManager& operator=(const AdsManager&) = delete;
@@ -167,7 +222,7 @@ public:
 private:
     friend class engine::Singleton<AdsManager>;
     AdsManager();
-    ~AdsManager() = default;
+    ~AdsManager();
     static void relayInterstitial(void (AdsInterstitialListener::*event)());
     // Closed and Failed end the video on screen.
     static void relayVideo(void (AdsVideoListener::*event)(), bool endsVideo);
@@ -178,4 +233,11 @@ private:
     bool videoShowing = false;
     AdsVideoListener* videoListener = nullptr;
     int crossPromotionCount = -1;
+    std::vector<HouseAd> houseAds;
+    int nendRatio = 50;
+    int imobileRatio = 50;
+    float adfurikunNativeReloadTime = 60.0f;
+    engine::RefPtr<engine::WebView> moreAppView;
+    std::unique_ptr<AdsCrossPromotion> crossPromotionAd;
+    engine::Lifeline lifeline;
 };

@@ -61,7 +61,9 @@ TEST_F(HttpClientTest, PostsHeadersAndBodyAndAnswersOnTheMainThread) {
         responses.emplace_back(response);
     });
     HttpClient::getInstance()->send(request);
+    EXPECT_EQ(HttpClient::getInstance()->inFlight(), 1u);
     ASSERT_TRUE(runUntilAnswered(1));
+    EXPECT_EQ(HttpClient::getInstance()->inFlight(), 0u);
     const HttpResponse& response = *responses[0];
     EXPECT_TRUE(response.isSucceed());
     EXPECT_EQ(response.getResponseCode(), 200);
