@@ -60,6 +60,14 @@ std::optional<PromotionEntry> promotionReply(HttpResponse* response, int count, 
 
 }  // namespace
 
+void AdsManager::getHomeAdImg(const std::string& url) {
+    if (displayAdsEnabled) fetchHomeAd(url);
+}
+
+void AdsManager::setInterstitialRatio(const std::string& url) {
+    if (displayAdsEnabled) fetchInterstitialRatio(url);
+}
+
 void AdsManager::fetchHomeAd(const std::string& url) {
     sendAdsRequest(HttpRequest::Type::GET, url, "HomeAdImg",
                    lifeline.guard([this](HttpClient* client, HttpResponse* response) {

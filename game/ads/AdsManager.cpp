@@ -2,8 +2,10 @@
 
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
+#include "game/ads/AdsBanner.h"
 #include "game/ads/AdsConfig.h"
 #include "game/ads/AdsCrossPromotion.h"
+#include "game/ads/AdsWebView.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 

@@ -18,7 +18,9 @@ class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
+class AdsBanner;
 class AdsCrossPromotion;
+class AdsWebView;
 
 // One house ad: a picture advertising another app of the maker and the link it opens. The two
 // arrive together or not at all.
@@ -55,10 +57,10 @@ protected:
 };
 
 // The game's only door to the ad networks, each operation a thin forward to one call of the Java
-// bridge. This configuration runs with its ads off: banners, web-view ads, house ads and every
-// interstitial asked for without force never show, and the pause operations do nothing; only the
-// rewarded videos and the interstitial that the video flow forces in a missing video's place are
-// seen. A second rewarded video is refused while one is on screen.
+// bridge. This configuration runs with its display ads off: banners, web-view ads, house ads and
+// every interstitial asked for without force never show, and the pause operations do nothing; only
+// the rewarded videos and the interstitial that the video flow forces in a missing video's place
+// are seen. A second rewarded video is refused while one is on screen.
 //
 // The bridge hands the Java part's events to the main thread, so the relays and the listeners run
 // there. Main thread only.
@@ -69,11 +71,17 @@ public:
     // The next getInstance builds a fresh manager.
     static void destroyInstance();
 
-    // Would hold ad loading before the game hands the screen to something outside it.
-    void mayPause() {}
-    void pause() {}
-    void resume() {}
-    bool isPaused() const { return false; }
+    // This game's configuration has the display ads off: banners, web-view slots, the icon strip,
+    // house ads and the ad pause then do nothing. A build that shows them switches them on.
+    void setDisplayAdsEnabled(bool enabled) { displayAdsEnabled = enabled; }
+    bool isDisplayAdsEnabled() const { return displayAdsEnabled; }
+
+    // With display ads on: holds ad loading while the game hands the screen to something outside
+    // it (mayPause), and while the app is away (pause until resume); the ad views load nothing then.
+    void mayPause();
+    void pause();
+    void resume();
+    bool isPaused() const { return paused; }
     bool isInterstitialPaused() const { return false; }
     bool isInterstitialReady() const { return true; }
     // Runs every frame of the main scene and the victory screen; nothing is animated while ads are off.
@@ -160,26 +168,52 @@ public:
     static void onAdsVideoClosed();
     static void onAdsVideoFailed();
 
-    // Banners, web-view ad slots, the icon strip, house ads and the interstitial ratio. Start-up and
-    // the screens call these; with ads off none of them creates, fetches or shows anything, so there
-    // is never a banner or a web view to hide either.
+    // Banners, web-view ad slots and the icon strip. Start-up and the screens call these; with display
+    // ads off none creates, initialises or shows anything, so there is nothing for a hide to find.
     void createBannerAdmob(int id, const std::string& unitId, float x, float y, float width, float height,
-                           float screenWidth, float screenHeight, float glWidth, float glHeight, bool flag) {}
+                           float screenWidth, float screenHeight, float glWidth, float glHeight, bool flag);
+    void createBannerAdGeneration(int id, const std::string& unitId, float x, float y, float width,
+                                  float height, float screenWidth, float screenHeight, float glWidth,
+                                  float glHeight, bool flag);
     void createBannerAdstir(int id, float x, float y, float width, float height, float screenWidth,
-                            float screenHeight, float glWidth, float glHeight, const std::string& position) {}
-    void initBannerAdstir(const std::string& mediaId) {}
-    void showBanner(bool record) {}
-    void hideBanner(bool record) {}
-    void hideBanner(int id) {}
+                            float screenHeight, float glWidth, float glHeight, const std::string& position);
+    void initAdGeneration();
+    void initBannerAdstir(const std::string& mediaId);
+    void initInterstitialAdstir(const std::string& mediaId, const std::vector<int>& spots);
+    void createInterstitialAdstir(int spot) {}
+    void showInterstitialAdstir(int spot);
+    // Every banner, in the order made; with record false only until the matching call with false.
+    void showBanner(bool record);
+    void hideBanner(bool record);
+    // The first banner of the id, recorded.
+    void showBanner(int id);
+    void hideBanner(int id);
+    const std::vector<std::unique_ptr<AdsBanner>>& getBanners() const { return banners; }
+
     void createWebViewAds(int id, const std::string& url, const engine::Size& size,
-                          const engine::Vec2& position) {}
-    void showWebViewAds(engine::Node* parent, bool attach) {}
-    void hideWebViewAds(bool detach) {}
-    void hideWebViewIcon() {}
+                          const engine::Vec2& position);
+    // Every slot: see AdsWebView::show and hide.
+    void showWebViewAds(engine::Node* parent, bool attach);
+    void hideWebViewAds(bool detach);
+    // The first slot of the id, attached or detached.
+    void showWebViewAds(engine::Node* parent, int id);
+    void hideWebViewAds(int id);
+    bool isWebViewAdsVisible(int id) const;
+    const std::vector<std::unique_ptr<AdsWebView>>& getWebViewAds() const { return webViewAds; }
+
+    // The strip of icons of the maker's other apps, across the screen at its top or, with
+    // Gravity::Bottom, its bottom.
+    enum Gravity { Top = 0, Bottom = 1 };
+    void createWebViewIcon(const std::string& url);
+    void showWebViewIcon(engine::Node* parent, Gravity gravity);
+    void hideWebViewIcon();
+    engine::WebView* getIconView() const { return iconView.get(); }
+    bool isIconViewShown() const { return iconViewShown; }
+
     // The main scene's and start-up's requests for the house ads and the interstitial ratios: with
-    // ads off they send nothing. fetchHomeAd and fetchInterstitialRatio are what they would call.
-    void getHomeAdImg(const std::string& url) {}
-    void setInterstitialRatio(const std::string& url) {}
+    // display ads off they send nothing.
+    void getHomeAdImg(const std::string& url);
+    void setInterstitialRatio(const std::string& url);
 
     // House ads, cross promotion and remote ad settings, from the maker's ad web service. Every
     // reply is read on the main thread, never after the manager is gone; a reply that is not what
@@ -227,7 +261,13 @@ private:
     // Closed and Failed end the video on screen.
     static void relayVideo(void (AdsVideoListener::*event)(), bool endsVideo);
 
+    bool displayAdsEnabled = false;
+    bool paused = false;
     bool hasDialogAds = false;
+    std::vector<std::unique_ptr<AdsBanner>> banners;
+    std::vector<std::unique_ptr<AdsWebView>> webViewAds;
+    engine::RefPtr<engine::WebView> iconView;
+    bool iconViewShown = false;
     AdsInterstitialListener* interstitialListener = nullptr;
     // A rewarded video was asked for and has reported neither Closed nor Failed.
     bool videoShowing = false;

@@ -44,6 +44,8 @@ public final class WebViewHelper {
         boolean visible;
         String rect = "0,0 0x0";
         String url = "";
+        /** The page last asked for, which a reload asks for again while none has loaded. */
+        String requested = "";
         final List<String> loaded = new ArrayList<>();
         final List<String> scripts = new ArrayList<>();
     }
@@ -76,14 +78,21 @@ public final class WebViewHelper {
         }
     }
 
-    public static void loadUrl(int index, String url) { ask(index, url); }
+    public static void loadUrl(int index, String url) {
+        View view = view(index);
+        if (view == null) return;
+        synchronized (view) {
+            view.requested = url;
+        }
+        ask(index, url);
+    }
 
     public static void reload(int index) {
         View view = view(index);
         if (view == null) return;
         String url;
         synchronized (view) {
-            url = view.url;
+            url = view.url.isEmpty() ? view.requested : view.url;
         }
         if (!url.isEmpty()) ask(index, url);
     }
