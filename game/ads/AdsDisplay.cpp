@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "game/ads/AdsBanner.h"
+#include "game/ads/AdsClick.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsWebView.h"
 #include "game/platform/CommonFunction.h"
@@ -167,4 +168,37 @@ void AdsManager::hideWebViewIcon() {
     iconViewShown = false;
     iconView->setVisible(false);
     iconView->removeFromParentAndCleanup(false);
+}
+
+void AdsManager::createClickAd(int id, const std::string& url, const engine::Size& size,
+                               const engine::Vec2& position) {
+    clickAds.push_back(std::make_unique<AdsClick>(id, url, size, position));
+}
+
+void AdsManager::showClickAd(engine::Node* parent, int id) {
+    if (clickAdReward) return;
+    clickAdReward = true;
+    AdsClick* ad = firstOfId(clickAds, id);
+    if (ad && !ad->isVisible()) ad->show(parent, true);
+    hideBanner(false);
+    if (iconViewShown) iconView->setVisible(false);
+    hideWebViewAds(false);
+}
+
+void AdsManager::hideClickAd() {
+    for (const auto& ad : clickAds)
+        if (ad->isVisible()) ad->hide(true);
+    showBanner(false);
+    if (iconViewShown) iconView->setVisible(true);
+    showWebViewAds(nullptr, false);
+}
+
+void AdsManager::onAdsClickOK() {
+    clickAdReward = false;
+    if (clickListener) clickListener->onAdsClickOK();
+}
+
+void AdsManager::onAdsClickNG() {
+    clickAdReward = false;
+    if (clickListener) clickListener->onAdsClickNG();
 }

@@ -3,6 +3,7 @@
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
 #include "game/ads/AdsBanner.h"
+#include "game/ads/AdsClick.h"
 #include "game/ads/AdsConfig.h"
 #include "game/ads/AdsCrossPromotion.h"
 #include "game/ads/AdsWebView.h"

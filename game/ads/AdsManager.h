@@ -19,6 +19,8 @@ class HttpResponse;
 }  // namespace engine
 
 class AdsBanner;
+class AdsClick;
+class AdsClickListener;
 class AdsCrossPromotion;
 class AdsWebView;
 
@@ -210,6 +212,23 @@ public:
     engine::WebView* getIconView() const { return iconView.get(); }
     bool isIconViewShown() const { return iconViewShown; }
 
+    // Click-reward ads: pages that grant a reward, shown over the game while banners, the icon strip
+    // and the web-view slots step aside. A repeated id is kept; the first of an id is the one shown.
+    void createClickAd(int id, const std::string& url, const engine::Size& size,
+                       const engine::Vec2& position);
+    // Opens the reward; does nothing while one is open (until its page reports, or the reward is
+    // cleared), whether or not an ad of the id exists.
+    void showClickAd(engine::Node* parent, int id);
+    // Hides the click ads and brings the others back; an open reward stays open.
+    void hideClickAd();
+    void setClickAdReward(bool value) { clickAdReward = value; }
+    bool getClickAdReward() const { return clickAdReward; }
+    // Not owned; null clears it.
+    void setAdsClickListener(AdsClickListener* listener) { clickListener = listener; }
+    void onAdsClickOK();
+    void onAdsClickNG();
+    const std::vector<std::unique_ptr<AdsClick>>& getClickAds() const { return clickAds; }
+
     // The main scene's and start-up's requests for the house ads and the interstitial ratios: with
     // display ads off they send nothing.
     void getHomeAdImg(const std::string& url);
@@ -272,6 +291,9 @@ private:
     // A rewarded video was asked for and has reported neither Closed nor Failed.
     bool videoShowing = false;
     AdsVideoListener* videoListener = nullptr;
+    bool clickAdReward = false;
+    std::vector<std::unique_ptr<AdsClick>> clickAds;
+    AdsClickListener* clickListener = nullptr;
     int crossPromotionCount = -1;
     std::vector<HouseAd> houseAds;
     int nendRatio = 50;

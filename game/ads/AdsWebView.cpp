@@ -31,26 +31,21 @@ bool isSlotPage(const std::string& url) {
 
 }  // namespace
 
-AdsWebView::AdsWebView(int id, const std::string& url, const engine::Size& size, const engine::Vec2& position)
+AdsViewSlot::AdsViewSlot(int id, const engine::Size& size, const engine::Vec2& position)
     : id(id), webView(engine::WebView::create()) {
     webView->setVisible(false);
     webView->setTag(id);
     webView->setContentSize(size);
     webView->setAnchorPoint({0.5f, 0.5f});
     webView->setPosition(position);
-    webView->setOnShouldStartLoading(&webViewAdsShouldStartLoadWithRequest);
-    webView->setOnDidFinishLoading(&webViewAdsDidFinishLoad);
-    webView->setOnDidFailLoading(&webViewAdsDidFailLoad);
-    webView->loadURL(url);
 }
 
-// The slot's view must not stay on the screen, retrying its page, once the slot is gone.
-AdsWebView::~AdsWebView() {
+AdsViewSlot::~AdsViewSlot() {
     webView->stopAllActions();
     webView->removeFromParentAndCleanup(true);
 }
 
-void AdsWebView::show(engine::Node* parent, bool attach) {
+void AdsViewSlot::show(engine::Node* parent, bool attach) {
     if (!attach) {
         webView->setVisible(true);
         return;
@@ -62,7 +57,7 @@ void AdsWebView::show(engine::Node* parent, bool attach) {
     parent->addChild(webView.get(), kSlotZ);
 }
 
-void AdsWebView::hide(bool detach) {
+void AdsViewSlot::hide(bool detach) {
     if (!detach) {
         webView->setVisible(false);
         return;
@@ -71,6 +66,14 @@ void AdsWebView::hide(bool detach) {
     if (!webView->getParent()) return;
     webView->setVisible(false);
     webView->removeFromParentAndCleanup(false);
+}
+
+AdsWebView::AdsWebView(int id, const std::string& url, const engine::Size& size, const engine::Vec2& position)
+    : AdsViewSlot(id, size, position) {
+    webView->setOnShouldStartLoading(&webViewAdsShouldStartLoadWithRequest);
+    webView->setOnDidFinishLoading(&webViewAdsDidFinishLoad);
+    webView->setOnDidFailLoading(&webViewAdsDidFailLoad);
+    webView->loadURL(url);
 }
 
 void openAdLinkExternally(const std::string& url) {

@@ -6,29 +6,37 @@
 #include "engine/base/Ref.h"
 #include "engine/webview/WebView.h"
 
-// A numbered web-view ad slot: a page of the maker or of the i-mobile network in a web view over
-// the game, attached to a parent while shown. Its view carries the slot's id as its tag.
-class AdsWebView {
+// An ad page in a web view over the game, attached to a parent while shown. Its view is made
+// hidden, carries the id as its tag and is centred on its position.
+class AdsViewSlot {
 public:
-    // Makes the hidden view at its place, with the slot's load rules, and loads the page.
-    AdsWebView(int id, const std::string& url, const engine::Size& size, const engine::Vec2& position);
-    ~AdsWebView();
-    AdsWebView(const AdsWebView&) = delete;
-    AdsWebView& operator=(const AdsWebView&) = delete;
+    AdsViewSlot(const AdsViewSlot&) = delete;
+    AdsViewSlot& operator=(const AdsViewSlot&) = delete;
 
-    // With attach, the slot is shown under the parent (or, with none, only marked shown); without,
-    // an attached view only becomes visible again.
+    // With attach, marked shown and put under the parent at the ad views' depth (with no parent it
+    // only leaves where it was); without, an attached view only becomes visible again.
     void show(engine::Node* parent, bool attach);
-    // With detach, the view leaves its parent; without, it only turns invisible.
+    // With detach, marked hidden and taken from its parent; without, it only turns invisible.
     void hide(bool detach);
     bool isVisible() const { return visible; }
     int getId() const { return id; }
     engine::WebView* getWebView() const { return webView.get(); }
 
-private:
+protected:
+    AdsViewSlot(int id, const engine::Size& size, const engine::Vec2& position);
+    // The view must not stay on the screen, retrying its page, once its slot is gone.
+    ~AdsViewSlot();
+
     bool visible = false;
     int id;
     engine::RefPtr<engine::WebView> webView;
+};
+
+// A numbered web-view ad slot: a page of the maker or of the i-mobile network.
+class AdsWebView : public AdsViewSlot {
+public:
+    // Makes the view with the slot's load rules and loads the page.
+    AdsWebView(int id, const std::string& url, const engine::Size& size, const engine::Vec2& position);
 };
 
 // The load rules of the slots: while the ad manager is paused nothing loads and the page is tried

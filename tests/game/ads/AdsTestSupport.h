@@ -52,6 +52,14 @@ protected:
         return driver().stepUntil([] { return engine::HttpClient::getInstance()->inFlight() == 0; });
     }
 
+    // How often the server was asked for the path.
+    int asked(const std::string& path) const {
+        int count = 0;
+        for (const std::string& seen : server.paths())
+            count += seen == path ? 1 : 0;
+        return count;
+    }
+
     LocalHttpServer server;
     engine::RefPtr<engine::Scene> scene;
     std::vector<std::string> opened;

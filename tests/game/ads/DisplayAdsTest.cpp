@@ -24,13 +24,6 @@ protected:
     bool recordHas(const engine::WebView* view, const std::string& line) const {
         return record(view).find(line + "\n") != std::string::npos;
     }
-    // How often the server was asked for the path.
-    int asked(const std::string& path) const {
-        int count = 0;
-        for (const std::string& seen : server.paths())
-            count += seen == path ? 1 : 0;
-        return count;
-    }
 };
 
 TEST_F(DisplayAdsTest, ABannerRecordsOnlyWhatIsShownOrHiddenForGood) {
