@@ -105,6 +105,33 @@ void Text::setTextColor(const Color4B& color) {
     label_->setTextColor(color);
 }
 
+Text* Text::clone() const {
+    Text* copy = createCloneInstance();
+    copy->fontName_ = fontName_;
+    copy->fontType_ = fontType_;
+    copy->fontSize_ = fontSize_;
+    copy->textAreaSize_ = textAreaSize_;
+    copy->hAlignment_ = hAlignment_;
+    copy->vAlignment_ = vAlignment_;
+    copy->textColor_ = textColor_;
+    copy->rebuildLabel();
+    copy->setString(getString());
+    copy->setPosition(getPosition());
+    copy->setAnchorPoint(getAnchorPoint());
+    copy->setScaleX(getScaleX());
+    copy->setScaleY(getScaleY());
+    copy->setRotation(getRotation());
+    copy->setVisible(isVisible());
+    copy->setColor(getColor());
+    copy->setOpacity(getOpacity());
+    copy->setTag(getTag());
+    copy->setName(getName());
+    copy->setEnabled(isEnabled());
+    copy->setBright(isBright());
+    copy->setTouchEnabled(isTouchEnabled());
+    return copy;
+}
+
 void Text::rebuildLabel() {
     const std::string text = label_ ? label_->getString() : "";
     if (label_) parts()->removeChild(label_, true);

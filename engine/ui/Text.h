@@ -56,7 +56,16 @@ public:
     // The label that draws the text. A change of font name or size replaces it.
     Label* getLabel() const { return label_; }
 
+    // A new autoreleased text of the same class with this one's text (given to its setString),
+    // font, text area, alignments and colours, its place, look and touch switches. Not its
+    // callbacks, children or actions.
+    Text* clone() const;
+
     Text() = default;
+
+protected:
+    // The object a clone starts as; a subclass makes one of its own class.
+    virtual Text* createCloneInstance() const { return create(); }
 
 private:
     // A new label of the current font with the current text and settings.

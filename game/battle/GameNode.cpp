@@ -12,6 +12,7 @@
 #include "game/battle/SpecialUnitManager.h"
 #include "game/services/StoredValues.h"
 #include "game/ui/PagedScrollView.h"
+#include "game/video/videoManager.h"
 
 using engine::Vec2;
 
@@ -79,6 +80,8 @@ void GameNode::init() {
     scrollView->addTouchableLayer(owner_.touchLayer());
     rootNode->addChild(scrollView, 0);
     layerManager->AddScrollViewForPos(scrollView);
+    videoMgr = std::make_unique<videoManager>(*this);
+    videoMgr->init(battleLayer);
 }
 
 void GameNode::scrollViewDidScroll(engine::ScrollView*) {
@@ -91,6 +94,7 @@ void GameNode::update(float dt) {
     if (!scrollView->isTouchEnabled()) setTouchEnable(true);
     layerManager->update(dt);
     if (layerManager->bossKilled) levelUp();
+    videoMgr->videoProcess(dt);
     if (warningOn) scrollWarningBars();
     MoveToEnemyAction();
     applyLocks();
@@ -145,19 +149,31 @@ void GameNode::applyLocks() {
 
 bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchBegan(touch, event, GetOffsetY());
+    videoMgr->onTouchBegan(touch, event, GetOffsetY());
     return true;
 }
 
 void GameNode::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchMoved(touch, event, GetOffsetY());
+    videoMgr->onTouchMoved(touch, event, GetOffsetY());
 }
 
 void GameNode::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchEnded(touch, event, GetOffsetY());
+    videoMgr->onTouchEnded(touch, event, GetOffsetY());
 }
 
 void GameNode::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
     layerManager->onTouchCancelled(touch, event, GetOffsetY());
+    videoMgr->onTouchCancelled(touch, event, GetOffsetY());
+}
+
+bool GameNode::checkUsingSpUnit() const {
+    return layerManager->spUnitManager->checkUsingSpUnit();
+}
+
+bool GameNode::isTutorialFinished() const {
+    return owner_.isTutorialFinished();
 }
 
 float GameNode::GetOffsetY() const {

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/scrollview/ScrollView.h"
+#include "game/video/VideoGodOwner.h"
 
 namespace engine {
 class Event;
@@ -18,6 +19,7 @@ class Touch;
 class BattleOwner;
 class LayerManager;
 class PagedScrollView;
+class videoManager;
 
 // The battle view: the vertically scrolling window onto the battlefield, which is
 // L x 250 + 1155 points high at stage L; offset 0 shows the mother base at the bottom and the
@@ -29,7 +31,8 @@ class PagedScrollView;
 // monster in the frame of a kill (and 1 s later captures the battlefield for the victory screen),
 // scrolls the warning bars, runs the focus scroll to a falling fireball, and holds the view at
 // the top while the super hero works and where the tutorial pins it. The focus scroll ends at
-// its target, when no fireball is left in flight, or when the view can go no further.
+// its target, when no fireball is left in flight, or when the view can go no further. The video
+// god's countdown runs after the next monster; the god hears every touch after the battlefield.
 //
 // The main scene makes it with itself as the owner, calls init (once: a second is refused with a
 // log line), adds rootNode at z 0, calls update every frame and passes its touches to the four
@@ -41,7 +44,7 @@ class PagedScrollView;
 // up (every action, schedule and touch listener below it stops) before the battlefield's owner goes,
 // which does the same for its own roots. Every call-back of the battle follows that rule; see
 // LayerManager.h.
-class GameNode final : public engine::ScrollViewDelegate {
+class GameNode final : public engine::ScrollViewDelegate, public VideoGodOwner {
 public:
     explicit GameNode(BattleOwner& owner);
     ~GameNode() override;
@@ -74,7 +77,13 @@ public:
     void scrollViewDidScroll(engine::ScrollView* view) override;
     void scrollViewDidZoom(engine::ScrollView* view) override {}
 
+    // VideoGodOwner.
+    bool checkUsingSpUnit() const override;
+    bool isTutorialFinished() const override;
+
     std::unique_ptr<LayerManager> layerManager;
+    // The video god and the reward dialog.
+    std::unique_ptr<videoManager> videoMgr;
     engine::RefPtr<engine::Node> rootNode;
     bool warningOn = false;
     bool moving = false;

@@ -27,6 +27,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
+#include "game/video/videoManager.h"
 
 using engine::Vec2;
 
@@ -93,6 +94,7 @@ bool TitleScene::init() {
     gameNode->init();
     addChild(gameNode->rootNode.get(), 0);
     addChild(gameNode->layerManager->popUpDialog->rootNode.get(), 2510);
+    addChild(gameNode->videoMgr->getVideoDialog(), 3010);
 
     tutorialDialog = std::make_unique<TutorialDialog>();
     tutorialDialog->init();

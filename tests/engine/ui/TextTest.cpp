@@ -12,6 +12,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/text/FontLocator.h"
 #include "engine/text/Label.h"
+#include "engine/ui/ObjectFactory.h"
 
 namespace engine::ui {
 namespace {
@@ -35,6 +36,9 @@ public:
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         Text::setString(loud);
     }
+
+protected:
+    Text* createCloneInstance() const override { return createAutoreleased<ShoutingText>(); }
 };
 
 using TextTest = UiTest;
@@ -213,6 +217,45 @@ TEST_F(TextTest, TheWidgetsColourAndOpacityReachTheLetters) {
 TEST_F(TextTest, TheFactoryGivesTheTextToAnOverriddenSetString) {
     ShoutingText* text = ShoutingText::create("quiet", "DejaVu Sans", 20);
     EXPECT_EQ(text->getString(), "QUIET");
+}
+
+TEST_F(TextTest, AClonesTextAndSettingsAreCopiesAndItsClassIsTheOriginals) {
+    auto* text = ShoutingText::create("hi", dejaVuFile(), 30);
+    text->setTextAreaSize({200, 0});
+    text->setTextHorizontalAlignment(TextHAlignment::CENTER);
+    text->setTextColor(Color4B{10, 20, 30, 255});
+    text->setPosition(40, 50);
+    text->setScale(2);
+    text->setTouchEnabled(true);
+    text->setTag(9);
+    Text* copy = text->clone();
+    ASSERT_NE(dynamic_cast<ShoutingText*>(copy), nullptr);
+    EXPECT_EQ(copy->getString(), "HI");
+    EXPECT_EQ(copy->getFontName(), dejaVuFile());
+    EXPECT_EQ(copy->getFontType(), Text::FontType::TTF);
+    EXPECT_EQ(copy->getFontSize(), 30);
+    EXPECT_EQ(copy->getTextAreaSize(), (Size{200, 0}));
+    EXPECT_EQ(copy->getLabel()->getDimensions(), (Size{200, 0}));
+    EXPECT_EQ(copy->getTextHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_EQ(copy->getLabel()->getTextColor(), (Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(copy->getContentSize(), text->getContentSize());
+    EXPECT_EQ(copy->getPosition(), (Vec2{40, 50}));
+    EXPECT_EQ(copy->getScaleY(), 2);
+    EXPECT_TRUE(copy->isTouchEnabled());
+    EXPECT_EQ(copy->getTag(), 9);
+    text->setString("changed");
+    EXPECT_EQ(copy->getString(), "HI") << "a copy, not a view";
+}
+
+TEST_F(TextTest, TheFactoryMakesWhatWasRegisteredUnderAName) {
+    ObjectFactory::registerType("ShoutingText",
+                                [] { return ShoutingText::create("made", "DejaVu Sans", 12); });
+    Widget* made = ObjectFactory::createObject("ShoutingText");
+    ASSERT_NE(dynamic_cast<ShoutingText*>(made), nullptr);
+    EXPECT_EQ(static_cast<Text*>(made)->getString(), "MADE");
+    LogCapture log;
+    EXPECT_EQ(ObjectFactory::createObject("NoSuchWidget"), nullptr);
+    EXPECT_TRUE(log.saw("\"NoSuchWidget\""));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/storage/FileAccess.h"
 #include "game/screens/KillBossScene.h"
+#include "game/screens/ListNode.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace game_test {
@@ -23,6 +25,19 @@ inline void writeMusic(engine::testing::Driver& driver, std::initializer_list<co
     for (const char* name : names)
         engine::FileAccess::writeDataToFile(std::vector<uint8_t>(16000 * 60, 0), dir + name);
     engine::FileAccess::addSearchPath(driver.tempDir());
+}
+
+// The to-do page with its popup over it on the scene, the scene run and the page shown at the top
+// of its list.
+inline std::unique_ptr<listNode> showTodoList(engine::testing::Driver& driver, engine::Scene* scene) {
+    auto page = std::make_unique<listNode>();
+    page->init();
+    scene->addChild(page->rootNode.get(), 0);
+    scene->addChild(page->popupRoot, 1);
+    driver.runScene(scene);
+    page->show();
+    driver.step();
+    return page;
 }
 
 // The first child of the scene that is a T, or null.
