@@ -14,14 +14,6 @@
 
 namespace ads_test {
 
-// A PNG of the size given, as a server would send it.
-inline std::string pngOf(int width, int height) {
-    engine::Image image{width, height,
-                        std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 4, 0x80)};
-    std::vector<uint8_t> bytes = engine::encodePng(image);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // An ad facility's test: the recording bridge in the suite's JVM, a running scene, a server on
 // 127.0.0.1 whose host is the maker's web domain, and the links the game asked to open.
 class AdsFixture : public game_test::JvmGameFixture {

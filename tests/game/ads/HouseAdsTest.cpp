@@ -71,11 +71,11 @@ TEST(PromotionEntries, TheCountPicksAnEntryCyclicallyAmongThosePresent) {
 }
 
 TEST_F(HouseAdsTest, APictureJoinsTheHouseAdsWithItsOwnLinkOnlyOnceItDecodes) {
-    server.route("/good.png", {200, ads_test::pngOf(30, 20)});
-    server.route("/second.png", {200, ads_test::pngOf(12, 8)});
+    server.route("/good.png", {200, game_test::pngOf(30, 20)});
+    server.route("/second.png", {200, game_test::pngOf(12, 8)});
     server.route("/missing.png", {404, ""});
     server.route("/broken.png", {200, "not a picture"});
-    server.route("/cut.png", LocalHttpServer::truncated(ads_test::pngOf(30, 20)));
+    server.route("/cut.png", LocalHttpServer::truncated(game_test::pngOf(30, 20)));
     struct Case {
         const char* picture;
         bool kept;
@@ -206,7 +206,7 @@ TEST_F(HouseAdsTest, TheCrossPromotionPopupOpensItsWebLinkAndClosesWithItsCross)
         SCOPED_TRACE(c.link);
         start({});
         opened.clear();
-        server.route("/ad.png", {200, ads_test::pngOf(200, 100)});
+        server.route("/ad.png", {200, game_test::pngOf(200, 100)});
         ads().setHasDialogAds(true);
         server.route("/cross", {200, R"({"App2":{"img":")" + server.url("/ad.png") + R"(","URL":")" + c.link +
                                          R"("}})"});
