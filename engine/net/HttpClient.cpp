@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Singleton.h"
@@ -12,6 +14,24 @@ size_t appendTo(char* data, size_t size, size_t count, void* out) {
     auto* buffer = static_cast<std::vector<char>*>(out);
     buffer->insert(buffer->end(), data, data + size * count);
     return size * count;
+}
+
+// The body being received, and how far it may grow.
+struct BodySink {
+    std::vector<char>* data;
+    std::size_t limit;
+    bool overflowed = false;
+};
+
+size_t appendWithin(char* data, size_t size, size_t count, void* out) {
+    auto* sink = static_cast<BodySink*>(out);
+    std::size_t length = size * count;
+    if (length > sink->limit - std::min(sink->limit, sink->data->size())) {
+        sink->overflowed = true;
+        return 0;  // anything but the length given ends the transfer
+    }
+    sink->data->insert(sink->data->end(), data, data + length);
+    return length;
 }
 }  // namespace
 
@@ -47,11 +67,13 @@ HttpClient::~HttpClient() {
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
     request->retain();
+    ++inFlight_;
     Job job{request,
             request->getRequestType(),
             request->getUrl(),
             request->getHeaders(),
             request->getRequestData(),
+            request->getMaxResponseSize(),
             connectTimeout_,
             readTimeout_};
     {
@@ -92,9 +114,10 @@ void HttpClient::run() {
         auto completion = std::make_shared<Completion>(job.request, response);
         MainThreadQueue::post([completion = std::move(completion)] {
             completion->response->request_ = completion->request;
-            if (const auto& callback = completion->request->getResponseCallback()) {
-                callback(Singleton<HttpClient>::find(), completion->response);
-            }
+            HttpClient* client = Singleton<HttpClient>::find();
+            if (const auto& callback = completion->request->getResponseCallback())
+                callback(client, completion->response);
+            if (client && client == Singleton<HttpClient>::find()) --client->inFlight_;
         });
     }
 }
@@ -115,8 +138,11 @@ void HttpClient::perform(const Job& job, HttpResponse& response) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendTo);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.data_);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    BodySink body{&response.data_, job.maxResponseSize};
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendWithin);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendTo);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.header_);
     switch (job.type) {
@@ -142,6 +168,10 @@ void HttpClient::perform(const Job& job, HttpResponse& response) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code_);
         response.succeeded_ = response.code_ >= 200 && response.code_ < 300;
         if (!response.succeeded_) response.error_ = "HTTP status " + std::to_string(response.code_);
+    } else if (body.overflowed) {
+        response.code_ = -1;
+        response.data_.clear();
+        response.error_ = "the reply is larger than " + std::to_string(job.maxResponseSize) + " bytes";
     } else {
         response.code_ = -1;
         response.error_ = error[0] ? error : curl_easy_strerror(result);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -41,6 +42,10 @@ public:
     // Runs on the main thread, at the start of the frame after the reply arrived.
     void setResponseCallback(Callback callback) { callback_ = std::move(callback); }
     const Callback& getResponseCallback() const { return callback_; }
+    // A reply body past this many bytes ends the transfer as a failure, so a hostile or broken
+    // server cannot fill the memory.
+    void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
+    std::size_t getMaxResponseSize() const { return maxResponseSize_; }
 
 private:
     Type type_ = Type::GET;
@@ -49,6 +54,7 @@ private:
     std::vector<std::string> headers_;
     std::vector<char> body_;
     Callback callback_;
+    std::size_t maxResponseSize_ = 8 * 1024 * 1024;
 };
 
 class HttpResponse : public Ref {
@@ -75,7 +81,8 @@ private:
 };
 
 // libcurl on one worker thread; requests go out in the order sent and each completion is handed
-// to the main thread's queue. Nothing here touches the scene graph.
+// to the main thread's queue. Only http and https are spoken, so a URL that came from a reply
+// cannot read a local file or reach another kind of service. Nothing here touches the scene graph.
 class HttpClient {
 public:
     static HttpClient* getInstance();
@@ -83,6 +90,9 @@ public:
     static void destroyInstance();
 
     void send(HttpRequest* request);
+    // Requests sent whose completion has not run yet (a completion that sends another request
+    // keeps the count above 0 until that one is answered too).
+    std::size_t inFlight() const { return inFlight_; }
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
 
@@ -95,6 +105,7 @@ private:
         std::string url;
         std::vector<std::string> headers;
         std::vector<char> body;
+        std::size_t maxResponseSize = 0;
         int connectTimeout = 0;
         int readTimeout = 0;
     };
@@ -110,6 +121,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
+    std::atomic<std::size_t> inFlight_{0};
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
 };

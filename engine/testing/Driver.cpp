@@ -1,9 +1,11 @@
 #include "engine/testing/Driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -108,6 +110,28 @@ void Driver::step(int frames, float dt) {
 
 void Driver::stepSeconds(double seconds, float dt) {
     step(static_cast<int>(std::lround(seconds / dt)), dt);
+}
+
+bool Driver::stepUntil(const std::function<bool()>& done, double wallSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (MainThreadQueue::pendingCount() > 0) {
+            step();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    return true;
+}
+
+bool Driver::waitForAnswer(double wallSeconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (MainThreadQueue::pendingCount() == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 void Driver::runScene(Scene* scene) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ public:
     void step(int frames = 1, float dt = 1.0f / 60);
     // As many frames of dt as fit in the time (rounded to the nearest frame).
     void stepSeconds(double seconds, float dt = 1.0f / 60);
+    // Frames until done() holds, for answers that come from other threads (HTTP replies, calls
+    // from Java): a frame runs only while such an answer waits for the main thread, so the set
+    // clock moves no further than the answers need. False when wallSeconds of real time pass first.
+    bool stepUntil(const std::function<bool()>& done, double wallSeconds = 10);
+    // Waits, running no frame, until an answer from another thread waits for the main thread;
+    // false when wallSeconds pass first.
+    static bool waitForAnswer(double wallSeconds = 10);
     // Runs the scene and one frame, so it is on stage.
     void runScene(Scene* scene);
 

@@ -2,7 +2,11 @@
 
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
+#include "game/ads/AdsBanner.h"
+#include "game/ads/AdsClick.h"
 #include "game/ads/AdsConfig.h"
+#include "game/ads/AdsCrossPromotion.h"
+#include "game/ads/AdsWebView.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/DataManager.h"
 
@@ -34,6 +38,8 @@ AdsManager::AdsManager() {
     bridge().setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
     crossPromotionCount = DataManager::getInstance()->loadData("KEY_ADS_CROSSPROMOTION_LC", -1);
 }
+
+AdsManager::~AdsManager() = default;
 
 void AdsManager::initAdmob(const std::string& appId) {
     bridge().initAdmob(appId);

@@ -13,6 +13,7 @@
 #include "game/app/Game.h"
 #include "game/battle/TitleScene.h"
 #include "game/common/Device.h"
+#include "game/common/WebLink.h"
 #include "game/screens/GameShare.h"
 #include "game/screens/OptionDialog.h"
 #include "game/services/LocaleManager.h"
@@ -28,10 +29,6 @@ constexpr float kRateDialogDelay = 0.2f;
 
 Game& game() {
     return *Game::getInstance();
-}
-
-bool isWebLink(const std::string& url) {
-    return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
 }  // namespace

@@ -65,3 +65,9 @@ int64_t growInSinglePrecision(int64_t value, float factor, int64_t steps) {
     }
     return value;
 }
+
+int32_t clampToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}

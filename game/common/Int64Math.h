@@ -10,6 +10,8 @@ int64_t truncateToInt64(float value);
 int64_t truncateToInt64(double value);
 // The same into 32 bits.
 int32_t truncateToInt32(double value);
+// Past either 32-bit limit, the nearer limit.
+int32_t clampToInt32(int64_t value);
 // Past either limit, the nearer limit.
 int64_t addSaturating(int64_t a, int64_t b);
 // The points rule: a sum past the largest int64, or one below zero, stops at the largest int64.

@@ -68,6 +68,11 @@ std::string Settings::get(const std::string& name, const std::string& defaultVal
     return found != settings.values->end() ? found->second : defaultValue;
 }
 
+std::string Settings::origin(const std::string& name, const std::string& defaultHost) {
+    std::string host = get(name, defaultHost);
+    return host.find("://") == std::string::npos ? "https://" + host : host;
+}
+
 void Settings::resetForTests() {
     engine::Singleton<FileSettings>::destroy();
 }

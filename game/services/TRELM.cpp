@@ -25,9 +25,7 @@ constexpr const char* kTag = "TRELM";
 constexpr const char* kDeviceIdKey = "device_id";
 
 std::string endpoint() {
-    std::string host = Settings::get("registration_host", "api.zentravio.example");
-    std::string origin = host.find("://") == std::string::npos ? "https://" + host : host;
-    return origin + kPath;
+    return Settings::origin("registration_host", "api.zentravio.example") + kPath;
 }
 
 // application/x-www-form-urlencoded, so that no value can end its field or start another one.

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/Touch.h"
+#include "engine/image/Image.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/testing/Driver.h"
@@ -65,6 +66,14 @@ inline std::map<std::string, std::string> writtenSince(const std::map<std::strin
         if (old == before.end() || old->second != value) written[key] = value;
     }
     return written;
+}
+
+// A PNG of the size given, as a server would send it.
+inline std::string pngOf(int width, int height) {
+    engine::Image image{width, height,
+                        std::vector<uint8_t>(static_cast<std::size_t>(width) * height * 4, 0x80)};
+    std::vector<uint8_t> bytes = engine::encodePng(image);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Every game test starts here: a fresh driver (set clock and zone, seeded random source, empty

@@ -172,4 +172,19 @@ void JvmTest::TearDown() {
     EXPECT_EQ(takeJvmOutput(), "") << "-Xcheck:jni reported a misuse";
 }
 
+std::string webViewRecord(int id) {
+    JniMethodInfo info;
+    if (!JniHelper::getStaticMethodInfo(info, "com/zentravio/gameengine/WebViewHelper", "describe",
+                                        "(I)Ljava/lang/String;")) {
+        ADD_FAILURE() << "no web views in the test's JVM";
+        return "";
+    }
+    auto text = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, jint{id}));
+    if (JniHelper::clearException(info.env, "describe")) ADD_FAILURE() << "the web views' describe threw";
+    std::string record = JniHelper::jstringToString(info.env, text);
+    if (text) info.env->DeleteLocalRef(text);
+    info.env->DeleteLocalRef(info.classID);
+    return record;
+}
+
 }  // namespace bridge_test

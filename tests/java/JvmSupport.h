@@ -24,6 +24,8 @@ std::string takeCalls();
 std::string describe(const std::string& text);
 std::string fromUnits(const std::string& hexUnits);
 std::string fireNatives(const std::string& event, const std::string& value);
+// What the desktop's web view of that id holds (its describe(), tests' reading of the Java part).
+std::string webViewRecord(int id);
 
 // Skips the test without a JVM, and fails it when -Xcheck:jni reported anything.
 class JvmTest : public ::testing::Test {

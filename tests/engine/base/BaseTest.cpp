@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "engine/base/Base64.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Random.h"
@@ -166,6 +168,23 @@ TEST(Log, SinkReceivesFormattedLines) {
     log("missing file %s (%d)", "a.png", 2);
     setLogSink(previous);
     EXPECT_EQ(lines, (std::vector<std::string>{"missing file a.png (2)"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lifeline, AGuardedCallbackRunsOnlyWhileItsOwnerLives) {
+    int calls = 0;
+    auto owner = std::make_unique<Lifeline>();
+    auto callback = owner->guard([&calls](int step) { calls += step; });
+    callback(2);
+    Lifeline copy = *owner;
+    owner.reset();
+    callback(5);
+    EXPECT_EQ(calls, 2);
+    copy.guard([&calls](int step) { calls += step; })(1);
+    EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

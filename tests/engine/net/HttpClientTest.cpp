@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "LocalHttpServer.h"
@@ -60,7 +61,9 @@ TEST_F(HttpClientTest, PostsHeadersAndBodyAndAnswersOnTheMainThread) {
         responses.emplace_back(response);
     });
     HttpClient::getInstance()->send(request);
+    EXPECT_EQ(HttpClient::getInstance()->inFlight(), 1u);
     ASSERT_TRUE(runUntilAnswered(1));
+    EXPECT_EQ(HttpClient::getInstance()->inFlight(), 0u);
     const HttpResponse& response = *responses[0];
     EXPECT_TRUE(response.isSucceed());
     EXPECT_EQ(response.getResponseCode(), 200);
@@ -83,7 +86,10 @@ TEST_F(HttpClientTest, FailuresAreReportedNotCrashes) {
         {{500, "oops"}, false, 500},
         {{200, "not json"}, true, 200},
         {{0, "", true}, false, -1},  // dropped connection
+        {LocalHttpServer::truncated("a body cut short"), false, -1},
+        {LocalHttpServer::slow("slow", 1500), false, -1},  // past the read timeout below
     };
+    HttpClient::getInstance()->setTimeoutForRead(1);
     for (const Case& c : cases)
         server.script(c.reply);
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -110,6 +116,36 @@ TEST_F(HttpClientTest, ARequestCanBeSentAgainAsItWas) {
     auto seen = server.requests();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(HttpClientTest, AReplyPastItsSizeLimitFailsAndKeepsNothing) {
+    server.script({200, std::string(4096, 'x')});
+    server.script({200, std::string(4096, 'y')});
+    for (std::size_t limit : {4095u, 4096u}) {
+        HttpRequest* request = post(server.url(), "x");
+        request->setMaxResponseSize(limit);
+        HttpClient::getInstance()->send(request);
+    }
+    ASSERT_TRUE(runUntilAnswered(2));
+    EXPECT_FALSE(responses[0]->isSucceed());
+    EXPECT_TRUE(responses[0]->getResponseData().empty());
+    EXPECT_EQ(responses[0]->getErrorBuffer(), "the reply is larger than 4095 bytes");
+    EXPECT_TRUE(responses[1]->isSucceed());
+    EXPECT_EQ(responses[1]->getResponseData().size(), 4096u);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
+    std::string file = driver.tempDir() + "/secret.txt";
+    FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs("secret", out);
+    std::fclose(out);
+    HttpClient::getInstance()->send(post("file://" + file, ""));
+    HttpClient::getInstance()->send(post("ftp://127.0.0.1:1/", ""));
+    ASSERT_TRUE(runUntilAnswered(2));
+    for (const auto& response : responses) {
+        EXPECT_FALSE(response->isSucceed());
+        EXPECT_TRUE(response->getResponseData().empty());
+    }
 }
 
 TEST_F(HttpClientTest, NothingListeningGivesAFailedResponse) {

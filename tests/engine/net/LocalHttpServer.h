@@ -6,22 +6,31 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 // A one-connection-at-a-time HTTP server on 127.0.0.1 for tests: records each request's bytes
-// and answers with the next scripted reply (or drops the connection when told to).
+// and answers with the reply routed to the request's path, else the next scripted reply, else an
+// empty 200 (or misbehaves as a reply tells it to).
 class LocalHttpServer {
 public:
     struct Reply {
         int status = 200;
         std::string body;
-        bool drop = false;  // close without answering
+        bool drop = false;      // close without answering
+        bool truncate = false;  // announce the whole body, send half of it, close
+        int delayMs = 0;        // wait this long before answering
+        std::string contentType = "text/plain";
     };
+    static Reply dropped() { return {200, "", true}; }
+    static Reply truncated(std::string body) { return {200, std::move(body), false, true}; }
+    static Reply slow(std::string body, int delayMs) { return {200, std::move(body), false, false, delayMs}; }
 
     LocalHttpServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
@@ -54,6 +63,26 @@ public:
         replies_.push_back(std::move(reply));
     }
 
+    // Every request for the path (query included, as sent) gets this reply, before any scripted one.
+    void route(const std::string& path, Reply reply) {
+        std::lock_guard lock(mutex_);
+        routes_[path] = std::move(reply);
+    }
+
+    // The paths asked for, in order.
+    std::vector<std::string> paths() const {
+        std::vector<std::string> all;
+        for (const std::string& request : requests())
+            all.push_back(pathOf(request));
+        return all;
+    }
+
+    static std::string pathOf(const std::string& request) {
+        std::size_t start = request.find(' ');
+        std::size_t end = start == std::string::npos ? start : request.find(' ', start + 1);
+        return end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+    }
+
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -69,15 +98,21 @@ private:
             {
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
-                if (!replies_.empty()) {
+                if (auto routed = routes_.find(pathOf(request)); routed != routes_.end()) {
+                    reply = routed->second;
+                } else if (!replies_.empty()) {
                     reply = replies_.front();
                     replies_.pop_front();
                 }
             }
+            if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             if (!reply.drop) {
-                std::string text = "HTTP/1.1 " + std::to_string(reply.status) +
-                                   " Status\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + reply.body;
+                std::string text =
+                    "HTTP/1.1 " + std::to_string(reply.status) +
+                    " Status\r\nContent-Type: " + reply.contentType +
+                    "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                    "\r\nConnection: close\r\n\r\n" +
+                    (reply.truncate ? reply.body.substr(0, reply.body.size() / 2) : reply.body);
                 send(connection, text.data(), text.size(), MSG_NOSIGNAL);
             }
             close(connection);
@@ -111,5 +146,6 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::deque<Reply> replies_;
+    std::map<std::string, Reply> routes_;
     std::vector<std::string> requests_;
 };

@@ -7,6 +7,7 @@
 
 #include "game/common/Int64Math.h"
 #include "game/common/NumberText.h"
+#include "game/common/WebLink.h"
 
 namespace {
 
@@ -61,6 +62,42 @@ TEST(Int64Math, GrowthTruncatesAfterEveryStepAndHoldsAtTheLimit) {
     EXPECT_EQ(growInSinglePrecision(75'000'000, 1.2f, 2), 108'000'008);
     EXPECT_EQ(growInSinglePrecision(10, 1.05f, 5), 10) << "10 x 1.05 truncates back to 10 every step";
     EXPECT_EQ(growInSinglePrecision(1'000'000, 1.2f, std::numeric_limits<int64_t>::max()), kLargest);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebLink, OnlyHttpAndHttpsLinksHaveAHostAndAHostLiesUnderItsDomainOnly) {
+    struct Case {
+        const char* url;
+        const char* host;
+        bool underMaker;  // under "maker.example"
+    };
+    const Case cases[] = {
+        {"https://maker.example/apps", "maker.example", true},
+        {"HTTP://WWW.Maker.Example:8080/x?y", "www.maker.example", true},
+        {"http://ad.www.maker.example", "ad.www.maker.example", true},
+        {"https://notmaker.example/", "notmaker.example", false},
+        {"https://maker.example.evil.example/", "maker.example.evil.example", false},
+        {"https://maker.example@evil.example/", "evil.example", false},
+        {"https://evil.example\\@maker.example/", "evil.example", false},
+        {"https://evil.example/?maker.example", "evil.example", false},
+        {"http://[::1]:80/", "::1", false},
+        {"javascript:alert(1)//maker.example", "", false},
+        {"file:///etc/passwd", "", false},
+        {"market://details?id=x", "", false},
+        {"maker.example/apps", "", false},
+        {"https:///path", "", false},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(webLinkHost(c.url), c.host);
+        EXPECT_EQ(isWebLink(c.url), std::string(c.host) != "");
+        EXPECT_EQ(isWebLinkUnder(c.url, "maker.example"), c.underMaker);
+    }
+    EXPECT_FALSE(isWebLinkUnder("https://maker.example/", ""));
 }
 
 }  // namespace
