@@ -98,7 +98,8 @@ void hitRows(const std::vector<int>& rows, int64_t elapsed) {
 
 void TitleScene::checkSaveProcress() {
     Game& g = game();
-    if (!isTutorialOver() || g.offlineCatchUpDone) return;
+    // Every frame: the member first, so a disarmed replay costs no store read.
+    if (g.offlineCatchUpDone || !isTutorialOver()) return;
     // Replayed already: a return that follows no departure has no time away to credit.
     if (data().loadData("MY_SAVED_TIME_GAME_FLAG", true)) {
         g.offlineCatchUpDone = true;

@@ -21,6 +21,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
+#include "game/ui/TextLabel.h"
 
 using engine::DelayTime;
 using engine::EaseInOut;
@@ -37,7 +38,6 @@ constexpr const char* kFinishKey = "OLD_BATTLE_FINISH_TIME";
 constexpr const char* kCaptureFile = "captureScene.png";
 // The groups start this far right of where they rest, and slide in.
 constexpr float kSlide = 930;
-constexpr engine::Color3B kRowColour{119, 166, 208};
 
 constexpr const char* kEnglishCaptions[KillBossScene::kRows] = {
     "Monster Defeated:",     "Total Casualties in this Battle:", "Total PTS Spent:",
@@ -76,7 +76,7 @@ int64_t sinceBaseline(int64_t total, const char* key) {
 engine::Label* rowLabel(const std::string& text, engine::TextHAlignment alignment, Vec2 at) {
     auto* label = engine::Label::createWithTTF(text, Game::getInstance()->textFont, 24, engine::Size(420, 26),
                                                alignment, engine::TextVAlignment::TOP);
-    label->setColor(kRowColour);
+    label->setColor(kPanelTextColour);
     label->setPosition(at);
     return label;
 }

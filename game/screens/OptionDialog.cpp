@@ -1,18 +1,15 @@
 #include "game/screens/OptionDialog.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/TextLabel.h"
 
 using engine::Vec2;
 
 namespace {
-
-constexpr float kAnimationTime = 0.5f;
-constexpr float kEaseRate = 3;
 
 struct SoundLook {
     const char* normal;
@@ -44,12 +41,9 @@ bool switchSound(engine::MenuItemImage* button) {
 
 void OptionDialog::init() {
     const Game& game = *Game::getInstance();
-    rootNode = engine::Node::create();
-    panel = engine::Node::create();
-
-    auto* blackout = engine::Sprite::create("UI/bg_blackout.png");
-    blackout->setPosition(Game::SCREEN_CENTER);
-    rootNode->addChild(blackout, 0);
+    frame_.buildDimmed();
+    rootNode = frame_.rootNode;
+    panel = frame_.window;
 
     auto* window = engine::Sprite::create("UI/menu_popup_window_L.png");
     const engine::Size size = window->getContentSize();
@@ -58,15 +52,14 @@ void OptionDialog::init() {
 
     auto* title = engine::Label::createWithTTF("Sound Control", game.textFont, 28, engine::Size(420, 28),
                                                engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
-    title->setColor(engine::Color3B{210, 248, 255});
+    title->setColor(kPanelHeadingColour);
     title->setAnchorPoint(Vec2(0, 0.5f));
     title->setPosition(-175, size.height / 2 - 60);
     panel->addChild(title, 1);
 
-    auto* close = engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
-                                                [this](engine::Ref* sender) { cancelBtnCallback(sender); });
+    engine::MenuItemImage* close =
+        DialogFrame::createCloseButton([this](engine::Ref* sender) { cancelBtnCallback(sender); });
     close->setPosition(window->getPositionX() + size.width / 2, window->getPositionY() + size.height / 2);
-    close->setRotation(45);
 
     const SoundLook& look = AudioManager::getInstance()->getAudio() ? kSoundOn : kSoundOff;
     soundButton = engine::MenuItemImage::create(look.normal, look.pressed,
@@ -77,34 +70,25 @@ void OptionDialog::init() {
     auto* menu = engine::Menu::create(close, soundButton);
     menu->setPosition(Vec2::ZERO);
     panel->addChild(menu, 2500);
-
-    panel->setPosition(Game::SCREEN_CENTER);
-    rootNode->addChild(panel);
-    rootNode->setVisible(false);
 }
 
 void OptionDialog::show() {
     Game& game = *Game::getInstance();
     game.dialogOpen = true;
-    rootNode->setVisible(true);
-    panel->setScale(0);
-    panel->runAction(engine::EaseInOut::create(engine::ScaleTo::create(kAnimationTime, 1), kEaseRate));
+    frame_.open();
     game.optionShown = true;
 }
 
 void OptionDialog::hide() {
     Game::getInstance()->dialogOpen = false;
-    rootNode->setVisible(false);
+    frame_.close();
 }
 
 void OptionDialog::cancelBtnCallback(engine::Ref*) {
-    playSfxOnce("sounds/SFX/menu_in_out.mp3");
-    panel->runAction(engine::Sequence::create(
-        engine::EaseInOut::create(engine::ScaleTo::create(kAnimationTime, 0), kEaseRate),
-        engine::CallFunc::create([this] {
-            hide();
-            Game::getInstance()->optionShown = false;
-        })));
+    frame_.shrinkAndClose([this] {
+        hide();
+        Game::getInstance()->optionShown = false;
+    });
 }
 
 void OptionDialog::soundBtnCallback(engine::Ref*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "game/screens/DialogFrame.h"
 
 namespace engine {
 class MenuItemImage;
@@ -28,4 +29,7 @@ public:
     engine::RefPtr<engine::Node> rootNode;
     engine::Node* panel = nullptr;
     engine::MenuItemImage* soundButton = nullptr;
+
+private:
+    DialogFrame frame_;
 };

@@ -16,6 +16,7 @@
 #include "game/common/Int64Math.h"
 #include "game/common/NumberText.h"
 #include "game/services/AudioManager.h"
+#include "game/ui/TextLabel.h"
 
 using engine::Vec2;
 
@@ -25,7 +26,6 @@ constexpr const char* kGodNormal = "UI/video_god_normal.png";
 constexpr const char* kGodHyper = "UI/video_god_hyper.png";
 constexpr const char* kGodSound = "sounds/SFX/Video_god.mp3";
 constexpr engine::Color3B kGold{255, 207, 77};
-constexpr engine::Color3B kPale{210, 248, 255};
 constexpr float kGodScale = 0.8f;
 constexpr float kSlideTime = 0.5f;
 constexpr float kSlideDelay = 0.3f;
@@ -117,7 +117,7 @@ void videoDialog::init() {
     rewardLabel = label(offerText(reward), game().titleFont, 32, kGold);
     rewardLabel->setPosition(w / 2, h / 2 + 40);
     panel->addChild(rewardLabel, 0);
-    titleLabel = label(texts().title, game().titleFont, titleSize, kPale);
+    titleLabel = label(texts().title, game().titleFont, titleSize, kPanelHeadingColour);
     titleLabel->setPosition(w / 2, h - 33);
     panel->addChild(titleLabel, 0);
     subtitleLabel = label(texts().subtitle, game().textFont, titleSize - 6, kGold);
