@@ -191,6 +191,9 @@ int KeyValueStore::openAndLoad() {
         log("store: %s runs without a write-ahead log (%s)", path_.c_str(), sqlite3_errmsg(db_));
     }
     execute(db_, "PRAGMA synchronous=NORMAL");
+    // Copying the log into the database costs two fsyncs, many times a write: besides checkpoint() and
+    // the close, it happens once the log holds this many pages (about 1 MB).
+    execute(db_, "PRAGMA wal_autocheckpoint=256");
     return SQLITE_OK;
 }
 
@@ -357,7 +360,6 @@ void KeyValueStore::writeKey(const std::string& key) {
         return;
     }
     unsaved_.erase(key);
-    checkpointDue_ = true;
     if (inTransaction_) transactionKeys_.push_back(key);
 }
 
@@ -396,17 +398,14 @@ void KeyValueStore::flush() {
     std::vector<std::string> retries(unsaved_.begin(), unsaved_.end());
     for (const std::string& key : retries)
         writeKey(key);
+}
+
+void KeyValueStore::checkpoint() {
+    flush();
     // The log is copied once the open transaction has committed.
-    if (!checkpointDue_ || inTransaction_) return;
-    int walFrames = 0;
-    int copiedFrames = 0;
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walFrames, &copiedFrames);
-    if (rc != SQLITE_OK) {
-        log("store: cannot flush %s: %s", path_.c_str(), sqlite3_errmsg(db_));
-        return;
-    }
-    // A reader elsewhere can hold back part of the log; the next flush copies the rest.
-    checkpointDue_ = copiedFrames < walFrames;
+    if (db_ == nullptr || inTransaction_) return;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) log("store: cannot copy the log of %s: %s", path_.c_str(), sqlite3_errmsg(db_));
 }
 
 }  // namespace engine

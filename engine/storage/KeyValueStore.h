@@ -40,9 +40,14 @@ public:
     void setDoubleForKey(const std::string& key, double value);
     void deleteValueForKey(const std::string& key);
 
-    // Retries writes that failed, then moves everything into the main database file. Cheap when
-    // nothing changed since the last flush.
+    // Retries writes that failed. Every other set is already committed, and survives a kill of the
+    // process, so this is cheap.
     void flush();
+    // Flushes, then copies the log into the main database file, so the file alone holds every value:
+    // what a power cut leaves. Costs two fsyncs, so the app does it when it leaves the foreground; the
+    // log is also copied as it grows and when the store closes. A reader elsewhere can hold part of it
+    // back until the next time.
+    void checkpoint();
 
     // While one lives, the sets reach the file in one commit at its end: a process killed before
     // then leaves none of them, after it all of them. Nested ones join the outermost. Reads see the
@@ -93,7 +98,6 @@ private:
     std::unordered_map<std::string, Value> values_;
     // Keys whose last write failed; flush tries them again.
     std::unordered_set<std::string> unsaved_;
-    bool checkpointDue_ = false;
     int transactionDepth_ = 0;
     // BEGIN succeeded for the open transaction; without it the sets went through one by one.
     bool inTransaction_ = false;

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/storage/FileAccess.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/battle/TitleScene.h"
@@ -55,6 +56,8 @@ void GameApp::applicationDidEnterBackground() {
     Game* game = Game::getInstance();
     if (game->trillion) game->trillion->saveLocalTime();
     game->saveData();
+    // A phone may end the app, or lose power, while it is away.
+    engine::KeyValueStore::getInstance().checkpoint();
 }
 
 void GameApp::applicationWillEnterForeground() {

@@ -37,12 +37,15 @@ inline void forgetGameSingletons() {
     engine::destroyAllSingletons();
 }
 
-// Every value in the store, key by key, read straight from its database file.
-inline std::map<std::string, std::string> storedValues() {
+inline std::string storePath() {
+    return engine::FileAccess::getWritablePath() + "store.sqlite";
+}
+
+// Every value in the store, key by key, read straight from its database file (and its log).
+inline std::map<std::string, std::string> storedValues(const std::string& path = storePath()) {
     engine::KeyValueStore::getInstance().flush();
     std::map<std::string, std::string> values;
     sqlite3* db = nullptr;
-    std::string path = engine::FileAccess::getWritablePath() + "store.sqlite";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* select = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &select, nullptr) == SQLITE_OK) {

@@ -248,10 +248,11 @@ TEST_F(KeyValueStoreTest, OnlyRealChangesReachTheDatabase) {
     }
 }
 
-TEST_F(KeyValueStoreTest, FlushMovesWritesIntoTheMainFile) {
+TEST_F(KeyValueStoreTest, CheckpointMovesWritesIntoTheMainFile) {
     KeyValueStore& store = KeyValueStore::getInstance();
-    store.flush();
+    store.checkpoint();
     store.setStringForKey("saved", "yes");
+    store.flush();
     auto mainFileValue = [&]() {
         // The main file alone, without its write-ahead log, is what survives a power cut.
         std::string copy = dir / "copy.sqlite";
@@ -260,7 +261,7 @@ TEST_F(KeyValueStoreTest, FlushMovesWritesIntoTheMainFile) {
         return Connection(copy).text("SELECT value FROM kv WHERE key = ?1", "saved");
     };
     EXPECT_EQ(mainFileValue(), std::nullopt);
-    store.flush();
+    store.checkpoint();
     EXPECT_EQ(mainFileValue(), "yes");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ TEST_F(GameAppTest, LeavingPausesAndSavesAndComingBackCatchesUp) {
     EXPECT_FALSE(director().isAnimating());
     EXPECT_EQ(stored("DATA_SAVE_SCORE"), "12340");
     EXPECT_EQ(stored("TRILLION_KEY_LOCAL_TIME"), "1700000000");
+    {
+        // What a power cut while away leaves: the database file without its log.
+        std::string mainFile = driver().tempDir() + "/main-file.sqlite";
+        std::filesystem::copy_file(game_test::storePath(), mainFile);
+        EXPECT_EQ(game_test::storedValues(mainFile)["DATA_SAVE_SCORE"], "12340");
+    }
 
     // Ten hours away: the idle score is credited its capped share (2 h + 8 h / 4 at one a second).
     int64_t before = game().trillion->score;
