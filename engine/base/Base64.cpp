@@ -62,6 +62,10 @@ bool base64Decode(std::string_view text, std::vector<uint8_t>& out) {
             if (d < 0) return false;
             v = (v << 6) | static_cast<uint32_t>(d);
         }
+        // The bits past the last byte are zero as the encoder writes them: otherwise several texts
+        // would stand for one byte string ("QJD=" beside "QJA="), and a reader relying on one
+        // text per value would accept a foreign one.
+        if ((pad == 1 && (v & 0xff) != 0) || (pad == 2 && (v & 0xffff) != 0)) return false;
         result.push_back(static_cast<uint8_t>(v >> 16));
         if (pad < 2) result.push_back(static_cast<uint8_t>(v >> 8));
         if (pad < 1) result.push_back(static_cast<uint8_t>(v));

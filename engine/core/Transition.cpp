@@ -61,10 +61,10 @@ void TransitionScene::hideOutShowIn() {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* incoming, const Color3B& color) {
-    return createAutoreleased<TransitionFade>(duration, incoming, color);
+    return createWithInit<TransitionFade>(&TransitionFade::initWithColor, duration, incoming, color);
 }
 
-bool TransitionFade::init(float duration, Scene* incoming, const Color3B& color) {
+bool TransitionFade::initWithColor(float duration, Scene* incoming, const Color3B& color) {
     color_ = color;
     return initWithDuration(duration, incoming);
 }

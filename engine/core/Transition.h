@@ -34,7 +34,7 @@ protected:
 class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* incoming, const Color3B& color = Color3B::BLACK);
-    bool init(float duration, Scene* incoming, const Color3B& color);
+    bool initWithColor(float duration, Scene* incoming, const Color3B& color);
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;

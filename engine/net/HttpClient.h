@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,11 @@ private:
 class HttpResponse : public Ref {
 public:
     HttpResponse() = default;
+    // A reply that reached the program some other way than through the client (recorded, or made
+    // up to exercise a reader), as the client would hand it to a completion: succeeded for a 2xx
+    // status.
+    HttpResponse(long code, std::string_view body)
+        : succeeded_(code >= 200 && code < 300), code_(code), data_(body.begin(), body.end()) {}
     HttpRequest* getHttpRequest() const { return request_.get(); }
     // The transfer completed and the status is 2xx.
     bool isSucceed() const { return succeeded_; }

@@ -37,7 +37,8 @@ void sendAdsRequest(engine::HttpRequest::Type type, const std::string& url, cons
 
 std::optional<PromotionEntry> selectPromotionEntry(const std::string& body, int count,
                                                    const std::string& what) {
-    std::optional<rapidjson::Document> document = parseJson(body, what + ": the reply", "nothing changes");
+    const std::optional<rapidjson::Document> document =
+        parseJson(body, what + ": the reply", "nothing changes");
     if (!document) return std::nullopt;
     if (!document->IsObject()) {
         engine::log("%s: the reply is not a JSON object; nothing changes", what.c_str());

@@ -9,6 +9,7 @@
 #include <locale>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
@@ -166,7 +167,9 @@ void DataManager::saveDataCloud(const std::string& key, const std::string& text)
     if (document.IsObject()) {
         rapidjson::Value value(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
         auto member = document.FindMember(rapidjson::StringRef(key.data(), key.size()));
-        if (member != document.MemberEnd()) {
+        // Against the const end: two mutable member iterators compare ambiguously under C++20's
+        // reversed operators, which this RapidJSON predates.
+        if (member != std::as_const(document).MemberEnd()) {
             member->value = value;
         } else {
             document.AddMember(

@@ -23,7 +23,7 @@ std::string decimalText(int64_t value) {
 
 // The server's time: decimal digits only, within 64 bits. Anything else is no time at all.
 std::optional<int64_t> readServerTime(const std::string& body) {
-    std::optional<rapidjson::Document> document =
+    const std::optional<rapidjson::Document> document =
         parseJson(body, "trusted time: the reply", "the device clock counts alone");
     if (!document) return std::nullopt;
     if (!document->IsObject()) {
@@ -76,7 +76,7 @@ void HeartManager::updateCurrentTimeFromLocal() {
 
 int64_t HeartManager::effectiveTime() const {
     bool serverTimeCounts = canGetServerTime && hasDtRecord && serverTime != 0;
-    return serverTimeCounts ? localTime - cheatTime : localTime;
+    return serverTimeCounts ? subtractSaturating(localTime, cheatTime) : localTime;
 }
 
 int HeartManager::getNewHeartsCount(int sph) {
@@ -84,20 +84,20 @@ int HeartManager::getNewHeartsCount(int sph) {
     // A period of no length would make every moment a new life.
     if (sph <= 0) return 0;
     updateCurrentTimeFromLocal();
-    int64_t elapsed = effectiveTime() - lastSaveTime;
+    int64_t elapsed = subtractSaturating(effectiveTime(), lastSaveTime);
     return elapsed < 0 ? 0 : clampToInt32(elapsed / sph);
 }
 
 int HeartManager::getNextHeartTime(int sph) {
     if (waiting) return 0;
     updateCurrentTimeFromLocal();
-    return clampToInt32(lastSaveTime + sph - effectiveTime());
+    return clampToInt32(subtractSaturating(addSaturating(lastSaveTime, sph), effectiveTime()));
 }
 
 void HeartManager::addLastSaveTime(int n, int sph) {
     updateCurrentTimeFromLocal();
     if (lastSaveTime != 0 && !(n < 0 && sph < 0)) {
-        lastSaveTime += static_cast<int64_t>(n) * sph;
+        lastSaveTime = addSaturating(lastSaveTime, static_cast<int64_t>(n) * sph);
     } else {
         lastSaveTime = effectiveTime();
     }
@@ -163,10 +163,10 @@ void HeartManager::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRespo
     engine::log("current local time: %ld", static_cast<long>(localTime));
     if (!hasDtRecord) {
         hasDtRecord = true;
-        diffTime = localTime - serverTime;
+        diffTime = subtractSaturating(localTime, serverTime);
         cheatTime = 0;
     } else {
-        cheatTime = localTime - (diffTime + serverTime);
+        cheatTime = subtractSaturating(localTime, addSaturating(diffTime, serverTime));
         engine::log("HeartManager - cheat time: %ld", static_cast<long>(cheatTime));
     }
     saveData(false);

@@ -56,6 +56,8 @@ private:
 
     bool canGetServerTime = false;
     bool hasDtRecord = false;
+    // The stored times are whatever the store holds, however damaged, so every sum and difference
+    // of them stops at the int64 limits.
     int64_t diffTime = 0;
     int64_t cheatTime = 0;
     int64_t lastSaveTime = 0;

@@ -31,7 +31,7 @@ std::map<std::string, std::string> readFile() {
     if (!engine::FileAccess::isFileExist(path)) return values;
 
     constexpr const char* kOutcome = "every setting keeps its default";
-    std::optional<rapidjson::Document> document =
+    const std::optional<rapidjson::Document> document =
         parseJson(engine::FileAccess::getStringFromFile(path), "settings: " + path, kOutcome);
     if (!document) return values;
     if (!document->IsObject()) {

@@ -71,7 +71,7 @@ struct Reply {
 // Nothing when the body is not a JSON object: such a body is no reply at all.
 std::optional<Reply> readReply(const std::string& body) {
     constexpr const char* kOutcome = "nothing is stored";
-    std::optional<rapidjson::Document> document = parseJson(body, "registration: the reply", kOutcome);
+    const std::optional<rapidjson::Document> document = parseJson(body, "registration: the reply", kOutcome);
     if (!document) return std::nullopt;
     if (!document->IsObject()) {
         engine::log("registration: the reply is not a JSON object; %s", kOutcome);

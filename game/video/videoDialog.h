@@ -26,7 +26,7 @@ class Sprite;
 //
 // The dialog is the ad manager's one listener while it waits for the network, and no other time.
 // The main scene adds rootNode at z 3010 (through videoManager::getVideoDialog). Main thread only.
-class videoDialog : public AdsVideoListener, public AdsInterstitialListener {
+class videoDialog final : public AdsVideoListener, public AdsInterstitialListener {
 public:
     videoDialog() = default;
     ~videoDialog();

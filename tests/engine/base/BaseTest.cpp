@@ -105,7 +105,8 @@ TEST(Base64, EncodesWithPaddingAndRejectsInvalidInput) {
         ASSERT_TRUE(base64Decode(c.encoded, out)) << c.encoded;
         EXPECT_EQ(std::string(out.begin(), out.end()), c.plain);
     }
-    for (const char* bad : {"Zg=", "Zg=a", "Z===", "Zm9v\n", "Zm-v", "=Zm9", "Zg==Zg=="}) {
+    for (const char* bad :
+         {"Zg=", "Zg=a", "Z===", "Zm9v\n", "Zm-v", "=Zm9", "Zg==Zg==", "QJD=", "Zh==", "Zm9=", "Zm9vYh=="}) {
         std::vector<uint8_t> out{1, 2};
         EXPECT_FALSE(base64Decode(bad, out)) << bad;
         EXPECT_TRUE(out.empty()) << bad;

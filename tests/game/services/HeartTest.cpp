@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,6 +170,48 @@ TEST_F(HeartTest, TheDeviceClockMovedForwardAgainstTheServerCreatesNoLives) {
     EXPECT_EQ(manager.getServerTime(), 0);
     heart.tick();
     EXPECT_EQ(heart.getHeartCount(), 5);
+}
+
+TEST_F(HeartTest, StoredTimeBasesAtTheInt64LimitsCountWithoutWrapping) {
+    constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
+    constexpr int kMost = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int64_t timeBase;
+        int newLives;
+        int nextLifeIn;
+        int64_t timeBaseAfterOnePeriod;
+    };
+    const Case cases[] = {
+        {"the lowest", kLowest, kMost, std::numeric_limits<int>::min(), kLowest + 1800},
+        {"the highest", kHighest, 0, kMost, kHighest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start({});
+        setDeviceTime(kNow);
+        data().saveData("HM_LAST_SAVE_TIME", std::to_string(c.timeBase));
+        HeartManager manager;
+        EXPECT_EQ(manager.getNewHeartsCount(1800), c.newLives);
+        EXPECT_EQ(manager.getNextHeartTime(1800), c.nextLifeIn);
+        manager.addLastSaveTime(1, 1800);
+        EXPECT_EQ(manager.getTimeBase(), c.timeBaseAfterOnePeriod);
+    }
+}
+
+TEST_F(HeartTest, ARecordedDifferenceAtTheInt64LimitMeasuresWithoutWrapping) {
+    data().saveData("HM_HAS_DT_RECORD", true);
+    data().saveData("HM_DIFF_TIME", std::to_string(std::numeric_limits<int64_t>::min()));
+    storeLives(1, kNow - 4000);
+    Heart heart;
+    heart.init(5, 1800);
+    ASSERT_EQ(heart.getHeartCount(), 3);
+    HeartManager& manager = heart.getManager();
+    askServer(manager, {200, serverReply(kNow)});
+    EXPECT_EQ(manager.getClockOffset(), std::numeric_limits<int64_t>::max());
+    heart.tick();
+    EXPECT_EQ(heart.getHeartCount(), 3);
 }
 
 TEST_F(HeartTest, WhileARequestIsInFlightNothingIsCountedAndNothingMoreIsSent) {
