@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -13,6 +14,7 @@
 namespace engine {
 namespace {
 uint64_t g_arrivalCounter = 0;
+std::atomic<std::size_t> g_liveNodes{0};
 
 Scheduler& scheduler() {
     return *Director::getInstance()->getScheduler();
@@ -22,9 +24,12 @@ ActionManager& actionManager() {
 }
 }  // namespace
 
-Node::Node() : anchorPoint_(0, 0) {}
+Node::Node() : anchorPoint_(0, 0) {
+    g_liveNodes.fetch_add(1, std::memory_order_relaxed);
+}
 
 Node::~Node() {
+    g_liveNodes.fetch_sub(1, std::memory_order_relaxed);
     // A node can die with schedules or actions still registered (removed without cleanup, then
     // released): take them down so nothing calls into freed memory.
     if (Director::hasInstance()) {
@@ -41,6 +46,10 @@ Node::~Node() {
 
 Node* Node::create() {
     return createAutoreleased<Node>();
+}
+
+std::size_t Node::liveCount() {
+    return g_liveNodes.load(std::memory_order_relaxed);
 }
 
 bool Node::init() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,8 @@ public:
 
     static Node* create();
     virtual bool init();
+    // Nodes made and not yet destroyed, for the soak's check that a long run does not gather them.
+    static std::size_t liveCount();
 
     // --- children -------------------------------------------------------------------------
     virtual void addChild(Node* child);

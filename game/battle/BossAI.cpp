@@ -475,7 +475,7 @@ void BossAI::removeAllCallBack(engine::Ref*) {
                                  local.tm_min % 10));
     for (engine::Node* node : std::initializer_list<engine::Node*>{
              killChanceSprite.get(), hpCaption.get(), hpLabel.get(), hpFrame.get(), shadowSprite.get(),
-             bossSprite.get(), attackLayer.get()}) {
+             bossSprite.get(), regenSprite.get(), attackLayer.get()}) {
         if (node) node->removeFromParentAndCleanup(true);
     }
     for (int slot = 0; slot < 3; ++slot) {

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/testing/Driver.h"
 
 using namespace engine;
@@ -275,6 +276,20 @@ TEST(Node, FindsChildrenByTagAndName) {
     EXPECT_EQ(parent->getChildByTag(8), nullptr);
     parent->removeChildByName("hero");
     EXPECT_EQ(parent->getChildByName("hero"), nullptr);
+}
+
+TEST(Node, TheLiveCountFollowsEveryNodeMadeAndDestroyed) {
+    Driver driver;
+    const std::size_t before = Node::liveCount();
+    RefPtr<Node> parent = Node::create();
+    parent->addChild(Node::create());
+    parent->addChild(Sprite::create());
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(Node::liveCount(), before + 3) << "subclasses count, and the pool's release keeps them";
+    parent->removeAllChildren();
+    EXPECT_EQ(Node::liveCount(), before + 1);
+    parent.reset();
+    EXPECT_EQ(Node::liveCount(), before);
 }
 
 }  // namespace

@@ -331,6 +331,7 @@ TEST_F(MonsterTest, TheKillEndsAfterTheLevelDelayAndPaysTheReward) {
         EXPECT_EQ(boss.hpFrame->getParent(), nullptr);
         EXPECT_EQ(boss.shadowSprite->getParent(), nullptr);
         EXPECT_EQ(boss.attackLayer->getParent(), nullptr);
+        EXPECT_EQ(boss.regenSprite->getParent(), nullptr) << "a monster's shield goes with it";
         EXPECT_EQ(boss.HpChangeByRecoveryOrCannon(), -12'060);
     }
 }

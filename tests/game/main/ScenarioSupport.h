@@ -11,6 +11,7 @@
 #include "game/screens/KillBossScene.h"
 #include "game/screens/TutorialDialog.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/main/FirstButton.h"
 
 namespace scenario_test {
 
@@ -65,16 +66,8 @@ protected:
         return jump;
     }
 
-    // The first item of the first menu under the node: a panel's one button.
     static engine::MenuItem* firstButtonUnder(engine::Node* node) {
-        for (engine::Node* child : node->getChildren()) {
-            if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
-                if (menu->getChildrenCount() > 0)
-                    return dynamic_cast<engine::MenuItem*>(menu->getChildren()[0]);
-            }
-            if (engine::MenuItem* found = firstButtonUnder(child)) return found;
-        }
-        return nullptr;
+        return scenario_test::firstButtonUnder(node);
     }
 };
 
