@@ -102,6 +102,8 @@ void BM_MainSceneFrameDrawn(benchmark::State& state) {
     }
     MainSceneAtStage10 field(std::move(renderer));
     engine::Image pixel;
+    // The set-up's frames were never waited for: the first timed frame must not pay for them all.
+    field.renderer()->readPixels(1, 1, pixel);
     for (auto _ : state) {
         field.frames(1);
         field.renderer()->readPixels(1, 1, pixel);

@@ -55,6 +55,8 @@ void BM_FrameOf2000SpritesAnd200Labels(benchmark::State& state) {
     driver.runScene(scene);
 
     Image pixel;
+    // Whatever the set-up drew is waited for before the timing starts.
+    renderer->readPixels(1, 1, pixel);
     int frame = 0;
     for (auto _ : state) {
         ++frame;

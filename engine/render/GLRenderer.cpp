@@ -3,10 +3,12 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/GLTextureParameters.h"
 
 namespace engine {
 namespace {
@@ -20,6 +22,10 @@ constexpr GLuint kColorAttribute = 2;
 constexpr float kNoThreshold = -1;
 // Render targets get a packed depth-stencil buffer of their own.
 constexpr int kTargetStencilBits = 8;
+// Pages as large as GL allows up to this: a battle's pictures and glyph pages fit in one.
+constexpr int kAtlasPageSize = 4096;
+// Below this, pages would take too few pictures to be worth it.
+constexpr int kSmallestAtlasPage = 1024;
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -70,25 +76,18 @@ GLuint compile(GLenum type, const char* source) {
     return shader;
 }
 
-void setTextureParameters() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
-std::unique_ptr<GLRenderer> GLRenderer::create(std::unique_ptr<Surface> surface) {
+std::unique_ptr<GLRenderer> GLRenderer::create(std::unique_ptr<Surface> surface, TexturePacking packing) {
     if (!surface) return nullptr;
     std::unique_ptr<GLRenderer> renderer(new GLRenderer(std::move(surface)));
-    if (!renderer->initialise()) return nullptr;
+    if (!renderer->initialise(packing)) return nullptr;
     return renderer;
 }
 
 GLRenderer::GLRenderer(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) {}
 
-bool GLRenderer::initialise() {
+bool GLRenderer::initialise(TexturePacking packing) {
     GLuint vertexShader = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vertexShader || !fragmentShader) {
@@ -160,6 +159,9 @@ bool GLRenderer::initialise() {
     // Straight alpha for colour; alpha accumulates as coverage so render targets keep a usable alpha.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    const int pageSize = std::min(kAtlasPageSize, maxTextureSize_);
+    if (packing == TexturePacking::Atlas && pageSize >= kSmallestAtlasPage)
+        atlas_ = std::make_unique<TextureAtlas>(pageSize);
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->getFramebuffer());
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
     if (stencilBits_ < 8)
@@ -188,6 +190,7 @@ GLRenderer::~GLRenderer() {
     for (auto& [texture, entry] : textures_)
         deleteEntry(entry);
     textures_.clear();
+    atlas_.reset();
     if (whiteTexture_) {
         GLuint white = whiteTexture_;
         glDeleteTextures(1, &white);
@@ -241,16 +244,53 @@ void GLRenderer::drawQuad(const Quad& quad) {
     const Pass& pass = passes_.back();
     if (pass.dead) return;
     if (!pass.clips.empty() && pass.clips.back().ignored && !pass.clips.back().content) return;
-    unsigned texture = textureFor(quad.texture);
-    if (!texture) return;
+    unsigned texture = whiteTexture_;
+    int page = -1;
+    Vec2 uv[4] = {quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]};
+    if (quad.texture) {
+        TextureEntry* entry = entryFor(*quad.texture);
+        if (!entry) return;
+        if (entry->slot.placed()) {
+            const Vec2& margin = entry->uvMargin;
+            for (const Vec2& corner : uv) {
+                if (corner.x < -margin.x || corner.x > 1 + margin.x || corner.y < -margin.y ||
+                    corner.y > 1 + margin.y) {
+                    moveOutOfAtlas(*quad.texture, *entry);
+                    break;
+                }
+            }
+        }
+        if (entry->slot.placed()) {
+            page = entry->slot.page;
+            texture = atlas_->texture(page);
+            for (Vec2& corner : uv) {
+                corner.x = entry->uvOffset.x + corner.x * entry->uvScale.x;
+                corner.y = entry->uvOffset.y + corner.y * entry->uvScale.y;
+            }
+        } else if (entry->texture) {
+            texture = entry->texture;
+        } else {
+            return;
+        }
+    } else if (atlas_ && atlas_->ensurePage()) {
+        // Colour joins whichever page is drawing, so it never breaks a run.
+        page = batchPage_ >= 0 ? batchPage_ : std::max(recentPage_, 0);
+        texture = atlas_->texture(page);
+        uv[0] = uv[1] = uv[2] = uv[3] = atlas_->white(page);
+    }
     if (texture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
         flush();
         batchTexture_ = texture;
+        batchPage_ = page;
+        if (page >= 0) recentPage_ = page;
     }
     const Color4B& c = quad.color;
+    const std::size_t first = vertices_.size();
+    vertices_.resize(first + 4);
+    Vertex* vertex = &vertices_[first];
     for (int corner = 0; corner < 4; ++corner) {
-        vertices_.push_back({quad.corners[corner].x, quad.corners[corner].y, quad.uv[corner].x,
-                             quad.uv[corner].y, c.r, c.g, c.b, c.a});
+        vertex[corner] = {
+            quad.corners[corner].x, quad.corners[corner].y, uv[corner].x, uv[corner].y, c.r, c.g, c.b, c.a};
     }
 }
 
@@ -269,18 +309,21 @@ void GLRenderer::flush() {
     vertices_.clear();
 }
 
-unsigned GLRenderer::textureFor(const Texture2D* texture) {
-    if (!texture) return whiteTexture_;
-    auto found = textures_.find(texture);
-    if (found != textures_.end() && found->second.version == texture->getVersion())
-        return found->second.texture;
-    TextureEntry& entry = textures_[texture];
-    if (!upload(*texture, entry)) {
-        // Remember the version so a texture that cannot be drawn is not retried every quad.
-        entry.version = texture->getVersion();
-        return entry.texture;
+GLRenderer::TextureEntry* GLRenderer::entryFor(const Texture2D& texture) {
+    if (&texture != recentTexture_) {
+        auto [found, added] = textures_.try_emplace(&texture);
+        recentTexture_ = &texture;
+        recentEntry_ = &found->second;
+        // A new entry has not been tried yet, whatever the texture's version.
+        if (added) found->second.version = texture.getVersion() + 1;
     }
-    return entry.texture;
+    TextureEntry& entry = *recentEntry_;
+    if (entry.version != texture.getVersion()) {
+        upload(texture, entry);
+        // Remembered even when it fails, so a texture that cannot be drawn is not retried every quad.
+        entry.version = texture.getVersion();
+    }
+    return entry.texture || entry.slot.placed() ? &entry : nullptr;
 }
 
 bool GLRenderer::upload(const Texture2D& texture, TextureEntry& entry) {
@@ -295,6 +338,11 @@ bool GLRenderer::upload(const Texture2D& texture, TextureEntry& entry) {
             maxTextureSize_);
         return false;
     }
+    if (placeInAtlas(*image, entry)) {
+        entry.version = texture.getVersion();
+        return true;
+    }
+    releaseSlot(entry);
     // Quads already batched with the old pixels must draw before the pixels change.
     if (entry.texture && entry.texture == batchTexture_) flush();
     if (!entry.texture) {
@@ -317,6 +365,49 @@ bool GLRenderer::upload(const Texture2D& texture, TextureEntry& entry) {
     }
     entry.version = texture.getVersion();
     return true;
+}
+
+bool GLRenderer::placeInAtlas(const Image& image, TextureEntry& entry) {
+    if (!atlas_ || entry.ownTexture || !atlas_->accepts(image.width, image.height)) return false;
+    // The slot's old pixels may still be batched; space that is free never is.
+    if (entry.slot.placed() && atlas_->texture(entry.slot.page) == batchTexture_) flush();
+    if (!atlas_->place(image.width, image.height, entry.slot)) return false;
+    deleteOwnTexture(entry);
+    atlas_->write(entry.slot, image);
+    const auto page = static_cast<float>(atlas_->pageSize());
+    const TextureAtlas::Slot& slot = entry.slot;
+    entry.width = slot.width;
+    entry.height = slot.height;
+    entry.uvScale = {static_cast<float>(slot.width) / page, static_cast<float>(slot.height) / page};
+    entry.uvOffset = {static_cast<float>(slot.x) / page, static_cast<float>(slot.y) / page};
+    entry.uvMargin = {0.5f / static_cast<float>(slot.width), 0.5f / static_cast<float>(slot.height)};
+    return true;
+}
+
+void GLRenderer::moveOutOfAtlas(const Texture2D& texture, TextureEntry& entry) {
+    // Beyond its edges a picture in a page would show its neighbours where a texture of its own
+    // repeats its edge texels.
+    entry.ownTexture = true;
+    upload(texture, entry);
+}
+
+void GLRenderer::releaseSlot(TextureEntry& entry) {
+    if (!entry.slot.placed()) return;
+    if (atlas_->texture(entry.slot.page) == batchTexture_) flush();
+    atlas_->release(entry.slot);
+    entry.width = entry.height = 0;
+}
+
+void GLRenderer::deleteOwnTexture(TextureEntry& entry) {
+    if (!entry.texture) return;
+    if (entry.texture == batchTexture_) {
+        flush();
+        batchTexture_ = 0;
+    }
+    GLuint texture = entry.texture;
+    glDeleteTextures(1, &texture);
+    entry.texture = 0;
+    entry.width = entry.height = 0;
 }
 
 bool GLRenderer::makeTarget(Texture2D& texture, TextureEntry& entry) {
@@ -379,13 +470,17 @@ void GLRenderer::deleteFramebuffer(TextureEntry& entry) {
 
 void GLRenderer::deleteEntry(TextureEntry& entry) {
     deleteFramebuffer(entry);
-    if (entry.texture) {
-        if (entry.texture == batchTexture_) flush();
-        GLuint texture = entry.texture;
-        glDeleteTextures(1, &texture);
-        if (batchTexture_ == entry.texture) batchTexture_ = 0;
-    }
+    releaseSlot(entry);
+    deleteOwnTexture(entry);
     entry = TextureEntry{};
+}
+
+void GLRenderer::eraseEntry(const Texture2D* texture) {
+    if (texture == recentTexture_) {
+        recentTexture_ = nullptr;
+        recentEntry_ = nullptr;
+    }
+    textures_.erase(texture);
 }
 
 void GLRenderer::forget(const Texture2D* texture) {
@@ -398,7 +493,7 @@ void GLRenderer::forget(const Texture2D* texture) {
         }
     }
     deleteEntry(found->second);
-    textures_.erase(found);
+    eraseEntry(texture);
 }
 
 void GLRenderer::beginTarget(Texture2D& target, const Color4B* clear) {
@@ -410,8 +505,13 @@ void GLRenderer::beginTarget(Texture2D& target, const Color4B* clear) {
     pass.designSize = {static_cast<float>(pass.width), static_cast<float>(pass.height)};
     pass.stencilBits = kTargetStencilBits;
     TextureEntry& entry = textures_[&target];
+    if (!entry.ownTexture) {
+        // Drawn into, it changes every time: it leaves the atlas for a texture of its own.
+        entry.ownTexture = true;
+        releaseSlot(entry);
+    }
     if (!makeTarget(target, entry)) {
-        if (!entry.texture) textures_.erase(&target);
+        if (!entry.texture) eraseEntry(&target);
         pass.dead = true;
         passes_.push_back(pass);
         return;

@@ -8,18 +8,26 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/render/Surface.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
-// The OpenGL ES 2 renderer. Quads are batched: one draw call per run of quads that share a texture
-// and state. Textures upload on first use and again when their version changes; their GL objects
-// go when the Texture2D does. Blending is normal straight alpha. The frame maps the design area
-// (0..width, 0..height, y up) onto the view's viewport. One GL renderer exists at a time: it owns
-// the texture release hook.
+// How textures reach GL: small pictures packed into shared pages (the default), or every picture in
+// a texture of its own.
+enum class TexturePacking { Atlas, SeparateTextures };
+
+// The OpenGL ES 2 renderer. Quads are batched: one draw call per run of quads that share a GL
+// texture and state. Textures upload on first use and again when their version changes; their GL
+// objects go when the Texture2D does. Small pictures go into the atlas's pages, where untextured
+// quads also find their white, so most of a frame draws in one run; large pictures, render targets
+// and pictures drawn past their edges keep a texture of their own. Blending is normal straight alpha. The
+// frame maps the design area (0..width, 0..height, y up) onto the view's viewport. One GL renderer exists at
+// a time: it owns the texture release hook.
 class GLRenderer : public Renderer {
 public:
     // Null, with a log line, when the surface's GL cannot compile the renderer's shaders.
-    static std::unique_ptr<GLRenderer> create(std::unique_ptr<Surface> surface);
+    static std::unique_ptr<GLRenderer> create(std::unique_ptr<Surface> surface,
+                                              TexturePacking packing = TexturePacking::Atlas);
     ~GLRenderer() override;
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
@@ -39,6 +47,7 @@ public:
     std::size_t lastFrameDrawCalls() const { return lastFrameDrawCalls_; }
     // Textures with GL objects alive (uploads and targets).
     std::size_t residentTextureCount() const { return textures_.size(); }
+    std::size_t atlasPageCount() const { return atlas_ ? atlas_->pageCount() : 0; }
 
 private:
     struct Vertex {
@@ -46,7 +55,12 @@ private:
         uint8_t r, g, b, a;
     };
     struct TextureEntry {
-        unsigned texture = 0;
+        unsigned texture = 0;  // its own GL texture; 0 while it sits in the atlas
+        TextureAtlas::Slot slot;
+        // For quads in the atlas: texture coordinates scaled and moved into the slot, and how far
+        // they may reach past the picture's edges (half a texel) before they would read a neighbour.
+        Vec2 uvScale, uvOffset, uvMargin;
+        bool ownTexture = false;  // kept out of the atlas for good
         unsigned version = 0;
         int width = 0;
         int height = 0;
@@ -72,11 +86,16 @@ private:
     };
 
     explicit GLRenderer(std::unique_ptr<Surface> surface);
-    bool initialise();
+    bool initialise(TexturePacking packing);
     Pass screenPass(const FrameArea& area) const;
     void flush();
-    unsigned textureFor(const Texture2D* texture);
+    TextureEntry* entryFor(const Texture2D& texture);
     bool upload(const Texture2D& texture, TextureEntry& entry);
+    bool placeInAtlas(const Image& image, TextureEntry& entry);
+    void moveOutOfAtlas(const Texture2D& texture, TextureEntry& entry);
+    void releaseSlot(TextureEntry& entry);
+    void deleteOwnTexture(TextureEntry& entry);
+    void eraseEntry(const Texture2D* texture);
     bool makeTarget(Texture2D& texture, TextureEntry& entry);
     void deleteFramebuffer(TextureEntry& entry);
     void deleteEntry(TextureEntry& entry);
@@ -95,9 +114,15 @@ private:
     int stencilBits_ = 0;
     int maxTextureSize_ = 0;
 
+    std::unique_ptr<TextureAtlas> atlas_;
     std::unordered_map<const Texture2D*, TextureEntry> textures_;
+    // The entry the last textured quad used: runs of one texture skip the lookup.
+    const Texture2D* recentTexture_ = nullptr;
+    TextureEntry* recentEntry_ = nullptr;
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;
+    int batchPage_ = -1;  // the atlas page batchTexture_ is, or -1
+    int recentPage_ = -1;
     std::vector<Pass> passes_;
     std::size_t drawCalls_ = 0;
     std::size_t lastFrameDrawCalls_ = 0;

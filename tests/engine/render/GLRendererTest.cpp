@@ -156,6 +156,7 @@ TEST_F(GLRenderer_, DrawsByZWithTiesInOrderOfArrival) {
 
 struct BatchCase {
     const char* name;
+    TexturePacking packing;
     // Per quad: 0 for no texture, else which of two textures.
     std::vector<int> textures;
     std::size_t drawCalls;
@@ -163,13 +164,17 @@ struct BatchCase {
 
 TEST_F(GLRenderer_, BatchesRunsOfQuadsThatShareATexture) {
     const BatchCase cases[] = {
-        {"one texture", std::vector<int>(500, 1), 1},
-        {"colour rectangles only", std::vector<int>(300, 0), 1},
-        {"alternating textures", {1, 2, 1, 2, 1, 2}, 6},
-        {"runs", {0, 0, 1, 1, 1, 2, 2, 0}, 4},
+        {"one texture", TexturePacking::SeparateTextures, std::vector<int>(500, 1), 1},
+        {"colour rectangles only", TexturePacking::SeparateTextures, std::vector<int>(300, 0), 1},
+        {"alternating textures", TexturePacking::SeparateTextures, {1, 2, 1, 2, 1, 2}, 6},
+        {"runs", TexturePacking::SeparateTextures, {0, 0, 1, 1, 1, 2, 2, 0}, 4},
+        {"alternating textures in the atlas", TexturePacking::Atlas, {1, 2, 1, 2, 1, 2}, 1},
+        {"runs in the atlas", TexturePacking::Atlas, {0, 0, 1, 1, 1, 2, 2, 0}, 1},
     };
     for (const BatchCase& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(open({640, 960}, c.packing));
+        if (IsSkipped()) return;
         Texture2D* textures[] = {nullptr, solidTexture(8, 8, kRed), solidTexture(8, 8, kGreen)};
         auto* scene = Scene::create();
         for (std::size_t i = 0; i < c.textures.size(); ++i) {

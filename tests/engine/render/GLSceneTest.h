@@ -19,7 +19,7 @@ class GLSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { open({640, 960}); }
 
-    void open(const engine::Size& frame) {
+    void open(const engine::Size& frame, engine::TexturePacking packing = engine::TexturePacking::Atlas) {
         driver_.reset();
         LogCapture why;
         auto surface =
@@ -30,7 +30,7 @@ protected:
         engine::testing::DriverOptions options;
         options.frameSize = frame;
         driver_ = std::make_unique<engine::testing::Driver>(options);
-        auto renderer = engine::GLRenderer::create(std::move(surface));
+        auto renderer = engine::GLRenderer::create(std::move(surface), packing);
         ASSERT_NE(renderer, nullptr) << (why.lines().empty() ? "" : why.lines().back());
         renderer_ = renderer.get();
         driver_->director()->setRenderer(std::move(renderer));
