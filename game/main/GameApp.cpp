@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
 #include "engine/storage/FileAccess.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/battle/TitleScene.h"
@@ -33,7 +34,13 @@ bool GameApp::applicationDidFinishLaunching() {
                                                                     : engine::ResolutionPolicy::FIXED_WIDTH);
 
     Game* game = Game::getInstance();
-    game->init();
+    {
+        // The launch stores a few dozen first values; one commit and one copy into the main file
+        // instead of a log copy, with its syncs, for each of them.
+        engine::KeyValueStore::Transaction launch;
+        game->init();
+    }
+    engine::KeyValueStore::getInstance().flush();
     game->setMode(GameMode::Debug);
 
     director->setAnimationInterval(1.0 / 60);
