@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/base/LibrarySymbol.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Singleton.h"
@@ -26,26 +27,20 @@ struct Curl {
     decltype(&curl_slist_free_all) slistFreeAll;
 };
 
-template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // Null, logged once, when libcurl cannot be loaded. The library stays loaded for the process.
 const Curl* loadCurl() {
     static const Curl* const loaded = []() -> const Curl* {
         void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         static Curl curl;
-        if (!library || !resolve(library, "curl_global_init", curl.globalInit) ||
-            !resolve(library, "curl_easy_init", curl.easyInit) ||
-            !resolve(library, "curl_easy_setopt", curl.easySetopt) ||
-            !resolve(library, "curl_easy_perform", curl.easyPerform) ||
-            !resolve(library, "curl_easy_getinfo", curl.easyGetinfo) ||
-            !resolve(library, "curl_easy_strerror", curl.easyStrerror) ||
-            !resolve(library, "curl_easy_cleanup", curl.easyCleanup) ||
-            !resolve(library, "curl_slist_append", curl.slistAppend) ||
-            !resolve(library, "curl_slist_free_all", curl.slistFreeAll)) {
+        if (!library || !resolveSymbol(library, "curl_global_init", curl.globalInit) ||
+            !resolveSymbol(library, "curl_easy_init", curl.easyInit) ||
+            !resolveSymbol(library, "curl_easy_setopt", curl.easySetopt) ||
+            !resolveSymbol(library, "curl_easy_perform", curl.easyPerform) ||
+            !resolveSymbol(library, "curl_easy_getinfo", curl.easyGetinfo) ||
+            !resolveSymbol(library, "curl_easy_strerror", curl.easyStrerror) ||
+            !resolveSymbol(library, "curl_easy_cleanup", curl.easyCleanup) ||
+            !resolveSymbol(library, "curl_slist_append", curl.slistAppend) ||
+            !resolveSymbol(library, "curl_slist_free_all", curl.slistFreeAll)) {
             log("http: libcurl cannot be loaded (%s); every request fails", dlerror());
             return nullptr;
         }
