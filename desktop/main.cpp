@@ -303,8 +303,8 @@ int main(int argc, char** argv) {
     Application* app = createApplication();
     app->initSurfaceAttributes();
     WindowSurface* window = openWindow(options);
-    // Headless, Mesa starts while the game launches and the surface is made after the launch, which
-    // draws nothing: it only reads the size of the splash's picture.
+    // Headless, Mesa starts while the game launches and the splash's picture decodes; the surface
+    // is made after the launch, which draws nothing.
     DisplayWarmUp warmUp;
     if (options.headless) {
         warmUp.start();
@@ -324,6 +324,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.headless) {
+        director->getTextureCache()->decodeAll();
         warmUp.join();
         attachRenderer(HeadlessSurface::create(kDesignWidth, kDesignHeight));
     }
