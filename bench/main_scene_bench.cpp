@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "Stage10Store.h"
 #include "engine/base/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/render/GLRenderer.h"
@@ -35,16 +36,7 @@ public:
             renderer_ = renderer.get();
             driver_.director()->setRenderer(std::move(renderer));
         }
-        DataManager& data = *DataManager::getInstance();
-        saveTutorialStatus(20);
-        data.saveData("MY_BOSS_Created_BY_LEVEL_[10]", false);
-        data.saveData("DATA_SAVE_USER_AddBossLv", 10);
-        data.saveData("DATA_SAVE_USER_ENABLED_LATER", 10);
-        data.saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", 0), 3);
-        for (int n = 1; n <= 9; ++n)
-            data.saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", n), 30);
-        data.saveData("MY_MORALE_SPEED", 120);
-        data.saveData("DATA_SAVE_USER_BATTLE_POWER", 1'000'000);
+        saveStage10Game();
         Game& game = *Game::getInstance();
         game.init();
         game.firstStartGame = false;

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "desktop/DisplayWarmUp.h"
 #include "desktop/JavaHost.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
@@ -131,36 +132,37 @@ void setUpView(const Size& frame) {
                                   tall ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT);
 }
 
-// A window when asked and possible, else a headless surface, else nothing (the null renderer).
-// Returns the window, when there is one, for its events.
-WindowSurface* setUpRenderer(Options& options) {
-    std::unique_ptr<Surface> surface;
-    WindowSurface* window = nullptr;
-    if (!options.headless) {
-        auto made = WindowSurface::create("Idle battle", kDesignWidth, kDesignHeight);
-        if (made) {
-            window = made.get();
-            surface = std::move(made);
-        } else {
-            log("desktop host: no window could be opened; running headless instead");
-            options.headless = true;
-            if (options.seconds == 0) options.seconds = kHeadlessSeconds;
-        }
-    }
-    if (!surface) surface = HeadlessSurface::create(kDesignWidth, kDesignHeight);
+// Draws frames on the surface from now on; without a surface, or when the renderer cannot start
+// (the surface is then gone), frames run but draw nothing and the answer is false.
+bool attachRenderer(std::unique_ptr<Surface> surface) {
     if (!surface) {
         log("desktop host: no OpenGL ES to draw with; frames run but draw nothing");
-        setUpView({kDesignWidth, kDesignHeight});
-        return nullptr;
+        return false;
     }
-    setUpView({static_cast<float>(surface->getWidth()), static_cast<float>(surface->getHeight())});
     auto renderer = GLRenderer::create(std::move(surface));
     if (!renderer) {
         log("desktop host: the GL renderer cannot start; frames run but draw nothing");
-        return nullptr;
+        return false;
     }
     Director::getInstance()->setRenderer(std::move(renderer));
-    return window;
+    return true;
+}
+
+// A window with its renderer when asked and possible; else the host runs headless, on the
+// headless frame size, and its renderer comes later. Returns the window, when there is one, for
+// its events.
+WindowSurface* openWindow(Options& options) {
+    if (options.headless) return nullptr;
+    auto window = WindowSurface::create("Idle battle", kDesignWidth, kDesignHeight);
+    if (!window) {
+        log("desktop host: no window could be opened; running headless instead");
+        options.headless = true;
+        if (options.seconds == 0) options.seconds = kHeadlessSeconds;
+        return nullptr;
+    }
+    WindowSurface* opened = window.get();
+    setUpView({static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())});
+    return attachRenderer(std::move(window)) ? opened : nullptr;
 }
 
 class Host {
@@ -300,7 +302,14 @@ int main(int argc, char** argv) {
 
     Application* app = createApplication();
     app->initSurfaceAttributes();
-    WindowSurface* window = setUpRenderer(options);
+    WindowSurface* window = openWindow(options);
+    // Headless, Mesa starts while the game launches and the splash's picture decodes; the surface
+    // is made after the launch, which draws nothing.
+    DisplayWarmUp warmUp;
+    if (options.headless) {
+        warmUp.start();
+        setUpView({kDesignWidth, kDesignHeight});
+    }
     Director* director = Director::getInstance();
     // The phone's Java part: when a JVM is installed it starts here and meets the library's load
     // hook; without one every bridged call answers its default.
@@ -313,6 +322,11 @@ int main(int argc, char** argv) {
         log("desktop host: the application did not launch");
         destroyAllSingletons();
         return 1;
+    }
+    if (options.headless) {
+        director->getTextureCache()->decodeAll();
+        warmUp.join();
+        attachRenderer(HeadlessSurface::create(kDesignWidth, kDesignHeight));
     }
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
     if (window && !director->getView()->getTitle().empty()) window->setTitle(director->getView()->getTitle());

@@ -85,10 +85,12 @@ void AudioEngine::end() {
     if (Director::hasInstance()) Director::getInstance()->getScheduler()->unscheduleUpdate(&s.clock);
 }
 
+// A missing file opens no sound device: opening one, and closing it again when there is none, takes
+// a good part of a start-up.
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
-    lazyInit();
     std::string path = resolve(file);
     if (path.empty()) return INVALID_AUDIO_ID;
+    lazyInit();
     State& s = state();
     int id = s.nextId;
     if (!s.backend->start(id, path, loop, volume)) return INVALID_AUDIO_ID;
@@ -171,8 +173,8 @@ void AudioEngine::setFinishCallback(int audioID, FinishCallback callback) {
 }
 
 void AudioEngine::preload(const std::string& file, std::function<void(bool)> callback) {
-    lazyInit();
     std::string path = resolve(file);
+    if (!path.empty()) lazyInit();
     bool ready = !path.empty() && state().backend->load(path);
     if (callback) callback(ready);
 }

@@ -2,12 +2,14 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
 
+#include "engine/base/LibrarySymbol.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 
@@ -21,6 +23,62 @@ uint64_t g_nextToken = 1;
 std::mutex g_activeMutex;
 std::weak_ptr<MixerAudioBackend> g_active;
 
+// SDL2_mixer and the decoders it brings (a dozen libraries and more) load with the first sound
+// device, not with the program: a start, and a game whose sound files are missing, need none of
+// them.
+struct Mixer {
+    decltype(&Mix_Init) init;
+    decltype(&Mix_Quit) quit;
+    decltype(&Mix_OpenAudio) openAudio;
+    decltype(&Mix_CloseAudio) closeAudio;
+    decltype(&Mix_QuerySpec) querySpec;
+    decltype(&Mix_AllocateChannels) allocateChannels;
+    decltype(&Mix_ChannelFinished) channelFinished;
+    decltype(&Mix_LoadWAV_RW) loadWavRw;
+    decltype(&Mix_QuickLoad_RAW) quickLoadRaw;
+    decltype(&Mix_FreeChunk) freeChunk;
+    decltype(&Mix_PlayChannelTimed) playChannelTimed;
+    decltype(&Mix_Playing) playing;
+    decltype(&Mix_HaltChannel) haltChannel;
+    decltype(&Mix_Pause) pause;
+    decltype(&Mix_Resume) resume;
+    decltype(&Mix_Volume) volume;
+};
+
+// Null, logged once, when SDL2_mixer cannot be loaded. The library stays loaded for the process.
+const Mixer* loadMixer() {
+    static const Mixer* const loaded = []() -> const Mixer* {
+        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        static Mixer mixer;
+        if (!library || !resolveSymbol(library, "Mix_Init", mixer.init) ||
+            !resolveSymbol(library, "Mix_Quit", mixer.quit) ||
+            !resolveSymbol(library, "Mix_OpenAudio", mixer.openAudio) ||
+            !resolveSymbol(library, "Mix_CloseAudio", mixer.closeAudio) ||
+            !resolveSymbol(library, "Mix_QuerySpec", mixer.querySpec) ||
+            !resolveSymbol(library, "Mix_AllocateChannels", mixer.allocateChannels) ||
+            !resolveSymbol(library, "Mix_ChannelFinished", mixer.channelFinished) ||
+            !resolveSymbol(library, "Mix_LoadWAV_RW", mixer.loadWavRw) ||
+            !resolveSymbol(library, "Mix_QuickLoad_RAW", mixer.quickLoadRaw) ||
+            !resolveSymbol(library, "Mix_FreeChunk", mixer.freeChunk) ||
+            !resolveSymbol(library, "Mix_PlayChannelTimed", mixer.playChannelTimed) ||
+            !resolveSymbol(library, "Mix_Playing", mixer.playing) ||
+            !resolveSymbol(library, "Mix_HaltChannel", mixer.haltChannel) ||
+            !resolveSymbol(library, "Mix_Pause", mixer.pause) ||
+            !resolveSymbol(library, "Mix_Resume", mixer.resume) ||
+            !resolveSymbol(library, "Mix_Volume", mixer.volume)) {
+            log("audio: SDL2_mixer cannot be loaded (%s)", dlerror());
+            return nullptr;
+        }
+        return &mixer;
+    }();
+    return loaded;
+}
+
+// Only a backend that open() made calls the mixer, and open() makes none without it.
+const Mixer& mix() {
+    return *loadMixer();
+}
+
 double now() {
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
 }
@@ -32,22 +90,23 @@ int mixerVolume(float volume) {
 }  // namespace
 
 std::shared_ptr<MixerAudioBackend> MixerAudioBackend::open() {
+    if (!loadMixer()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no sound system (%s)", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no sound device (%s)", Mix_GetError());
-        Mix_Quit();
+    mix().init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: no sound device (%s)", SDL_GetError());
+        mix().quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(kChannels);
+    mix().querySpec(&frequency, &format, &channels);
+    mix().allocateChannels(kChannels);
     std::shared_ptr<MixerAudioBackend> backend(
         new MixerAudioBackend(frequency, SDL_AUDIO_BITSIZE(format) / 8 * channels));
     for (auto& token : g_channelTokens)
@@ -56,7 +115,7 @@ std::shared_ptr<MixerAudioBackend> MixerAudioBackend::open() {
         std::lock_guard lock(g_activeMutex);
         g_active = backend;
     }
-    Mix_ChannelFinished(&MixerAudioBackend::channelFinished);
+    mix().channelFinished(&MixerAudioBackend::channelFinished);
     return backend;
 }
 
@@ -64,18 +123,18 @@ MixerAudioBackend::MixerAudioBackend(int frequency, int bytesPerFrame)
     : frequency_(frequency), bytesPerFrame_(bytesPerFrame) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_ChannelFinished(nullptr);
+    mix().channelFinished(nullptr);
     {
         std::lock_guard lock(g_activeMutex);
         g_active.reset();
     }
-    Mix_HaltChannel(-1);
+    mix().haltChannel(-1);
     for (auto& [id, voice] : voices_)
-        if (voice.tail) Mix_FreeChunk(voice.tail);
+        if (voice.tail) mix().freeChunk(voice.tail);
     for (auto& [path, chunk] : cache_)
-        Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        mix().freeChunk(chunk);
+    mix().closeAudio();
+    mix().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -105,7 +164,7 @@ void MixerAudioBackend::finished(uint64_t token) {
         return;
     }
     int id = found->first;
-    if (voice.tail) Mix_FreeChunk(voice.tail);
+    if (voice.tail) mix().freeChunk(voice.tail);
     voices_.erase(found);
     if (finished_) finished_(id);
 }
@@ -113,9 +172,9 @@ void MixerAudioBackend::finished(uint64_t token) {
 bool MixerAudioBackend::load(const std::string& path) {
     if (cache_.count(path)) return true;
     if (undecodable_.count(path)) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix().loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
-        log("audio: cannot decode %s: %s", path.c_str(), Mix_GetError());
+        log("audio: cannot decode %s: %s", path.c_str(), SDL_GetError());
         undecodable_.insert(path);
         return false;
     }
@@ -135,7 +194,7 @@ void MixerAudioBackend::unload(const std::string& path) {
             ++it;
         }
     }
-    Mix_FreeChunk(cached->second);
+    mix().freeChunk(cached->second);
     cache_.erase(cached);
 }
 
@@ -149,7 +208,7 @@ int MixerAudioBackend::freeChannel() const {
     for (int channel = 0; channel < kChannels; ++channel) {
         bool ours = std::any_of(voices_.begin(), voices_.end(),
                                 [channel](const auto& entry) { return entry.second.channel == channel; });
-        if (!ours && !Mix_Playing(channel)) return channel;
+        if (!ours && !mix().playing(channel)) return channel;
     }
     return -1;
 }
@@ -165,7 +224,7 @@ bool MixerAudioBackend::start(int id, const std::string& path, bool loop, float 
     voice.channel = channel;
     voice.chunk = cache_[path];
     voice.loop = loop;
-    Mix_Volume(channel, mixerVolume(volume));
+    mix().volume(channel, mixerVolume(volume));
     if (play(voice, 0)) return true;
     voices_.erase(id);
     return false;
@@ -173,7 +232,7 @@ bool MixerAudioBackend::start(int id, const std::string& path, bool loop, float 
 
 bool MixerAudioBackend::play(Voice& voice, float seconds) {
     if (voice.tail) {
-        Mix_FreeChunk(voice.tail);
+        mix().freeChunk(voice.tail);
         voice.tail = nullptr;
     }
     Mix_Chunk* source = voice.chunk;
@@ -181,15 +240,15 @@ bool MixerAudioBackend::play(Voice& voice, float seconds) {
         Uint32 offset =
             std::min<Uint32>(static_cast<Uint32>(static_cast<double>(seconds) * frequency_) * bytesPerFrame_,
                              voice.chunk->alen);
-        voice.tail = Mix_QuickLoad_RAW(voice.chunk->abuf + offset, voice.chunk->alen - offset);
+        voice.tail = mix().quickLoadRaw(voice.chunk->abuf + offset, voice.chunk->alen - offset);
         if (voice.tail) source = voice.tail;
     }
     voice.token = g_nextToken++;
     g_channelTokens[voice.channel] = voice.token;
     int loops = voice.loop && !voice.tail ? -1 : 0;
-    if (Mix_PlayChannel(voice.channel, source, loops) < 0) {
+    if (mix().playChannelTimed(voice.channel, source, loops, -1) < 0) {
         g_channelTokens[voice.channel] = 0;
-        log("audio: cannot play on channel %d: %s", voice.channel, Mix_GetError());
+        log("audio: cannot play on channel %d: %s", voice.channel, SDL_GetError());
         return false;
     }
     voice.startedAt = now() - seconds;
@@ -200,9 +259,9 @@ bool MixerAudioBackend::play(Voice& voice, float seconds) {
 
 void MixerAudioBackend::silence(Voice& voice) {
     g_channelTokens[voice.channel] = 0;
-    Mix_HaltChannel(voice.channel);
+    mix().haltChannel(voice.channel);
     if (voice.tail) {
-        Mix_FreeChunk(voice.tail);
+        mix().freeChunk(voice.tail);
         voice.tail = nullptr;
     }
 }
@@ -217,7 +276,7 @@ void MixerAudioBackend::stop(int id) {
 void MixerAudioBackend::pause(int id) {
     auto found = voices_.find(id);
     if (found == voices_.end() || found->second.paused) return;
-    Mix_Pause(found->second.channel);
+    mix().pause(found->second.channel);
     found->second.paused = true;
     found->second.pausedAt = now();
 }
@@ -232,14 +291,14 @@ void MixerAudioBackend::resume(int id) {
         if (!play(voice, seconds)) voices_.erase(found);
         return;
     }
-    Mix_Resume(voice.channel);
+    mix().resume(voice.channel);
     voice.startedAt += now() - voice.pausedAt;
     voice.paused = false;
 }
 
 void MixerAudioBackend::setVolume(int id, float volume) {
     if (auto found = voices_.find(id); found != voices_.end())
-        Mix_Volume(found->second.channel, mixerVolume(volume));
+        mix().volume(found->second.channel, mixerVolume(volume));
 }
 
 bool MixerAudioBackend::setPosition(int id, float seconds) {

@@ -133,6 +133,11 @@ void TextureCache::removeUnusedTextures() {
         texture->release();
 }
 
+void TextureCache::decodeAll() const {
+    for (const auto& entry : textures_)
+        entry.second->getImage();
+}
+
 void TextureCache::removeAllTextures() {
     auto all = std::move(textures_);
     textures_.clear();

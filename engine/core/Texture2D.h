@@ -60,6 +60,9 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     std::size_t count() const;
+    // Decodes the pictures loaded so far that are not yet, so that the frame that first draws them
+    // need not; a host does it while the GL driver is still starting.
+    void decodeAll() const;
 
 private:
     std::vector<std::pair<std::string, Texture2D*>> textures_;

@@ -1,15 +1,55 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
+#include "engine/base/LibrarySymbol.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Singleton.h"
 
 namespace engine {
 namespace {
+
+// libcurl and the two dozen libraries it brings load on the worker before its first transfer, not
+// with the program: a start that sends a request at once need not wait for them.
+struct Curl {
+    decltype(&curl_global_init) globalInit;
+    decltype(&curl_easy_init) easyInit;
+    decltype(&curl_easy_setopt) easySetopt;
+    decltype(&curl_easy_perform) easyPerform;
+    decltype(&curl_easy_getinfo) easyGetinfo;
+    decltype(&curl_easy_strerror) easyStrerror;
+    decltype(&curl_easy_cleanup) easyCleanup;
+    decltype(&curl_slist_append) slistAppend;
+    decltype(&curl_slist_free_all) slistFreeAll;
+};
+
+// Null, logged once, when libcurl cannot be loaded. The library stays loaded for the process.
+const Curl* loadCurl() {
+    static const Curl* const loaded = []() -> const Curl* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        static Curl curl;
+        if (!library || !resolveSymbol(library, "curl_global_init", curl.globalInit) ||
+            !resolveSymbol(library, "curl_easy_init", curl.easyInit) ||
+            !resolveSymbol(library, "curl_easy_setopt", curl.easySetopt) ||
+            !resolveSymbol(library, "curl_easy_perform", curl.easyPerform) ||
+            !resolveSymbol(library, "curl_easy_getinfo", curl.easyGetinfo) ||
+            !resolveSymbol(library, "curl_easy_strerror", curl.easyStrerror) ||
+            !resolveSymbol(library, "curl_easy_cleanup", curl.easyCleanup) ||
+            !resolveSymbol(library, "curl_slist_append", curl.slistAppend) ||
+            !resolveSymbol(library, "curl_slist_free_all", curl.slistFreeAll)) {
+            log("http: libcurl cannot be loaded (%s); every request fails", dlerror());
+            return nullptr;
+        }
+        curl.globalInit(CURL_GLOBAL_DEFAULT);
+        return &curl;
+    }();
+    return loaded;
+}
+
 size_t appendTo(char* data, size_t size, size_t count, void* out) {
     auto* buffer = static_cast<std::vector<char>*>(out);
     buffer->insert(buffer->end(), data, data + size * count);
@@ -48,7 +88,6 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread([this] { run(); });
 }
 
@@ -123,7 +162,12 @@ void HttpClient::run() {
 }
 
 void HttpClient::perform(const Job& job, HttpResponse& response) {
-    CURL* curl = curl_easy_init();
+    const Curl* api = loadCurl();
+    if (!api) {
+        response.error_ = "libcurl cannot be loaded";
+        return;
+    }
+    CURL* curl = api->easyInit();
     if (!curl) {
         response.error_ = "cannot start a transfer";
         return;
@@ -131,41 +175,41 @@ void HttpClient::perform(const Job& job, HttpResponse& response) {
     char error[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const std::string& line : job.headers)
-        headers = curl_slist_append(headers, line.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        headers = api->slistAppend(headers, line.c_str());
+    api->easySetopt(curl, CURLOPT_URL, job.url.c_str());
+    api->easySetopt(curl, CURLOPT_ERRORBUFFER, error);
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
+    api->easySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
+    api->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     BodySink body{&response.data_, job.maxResponseSize};
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendWithin);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendTo);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.header_);
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, appendWithin);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &body);
+    api->easySetopt(curl, CURLOPT_HEADERFUNCTION, appendTo);
+    api->easySetopt(curl, CURLOPT_HEADERDATA, &response.header_);
     switch (job.type) {
         case HttpRequest::Type::GET:
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+            api->easySetopt(curl, CURLOPT_HTTPGET, 1L);
             break;
         case HttpRequest::Type::POST:
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
+            api->easySetopt(curl, CURLOPT_POST, 1L);
             break;
         case HttpRequest::Type::PUT:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
+            api->easySetopt(curl, CURLOPT_CUSTOMREQUEST, "PUT");
             break;
         case HttpRequest::Type::DELETE:
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
+            api->easySetopt(curl, CURLOPT_CUSTOMREQUEST, "DELETE");
             break;
     }
     if (job.type != HttpRequest::Type::GET) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
+        api->easySetopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+        api->easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
     }
-    CURLcode result = curl_easy_perform(curl);
+    CURLcode result = api->easyPerform(curl);
     if (result == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.code_);
+        api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.code_);
         response.succeeded_ = response.code_ >= 200 && response.code_ < 300;
         if (!response.succeeded_) response.error_ = "HTTP status " + std::to_string(response.code_);
     } else if (body.overflowed) {
@@ -174,10 +218,10 @@ void HttpClient::perform(const Job& job, HttpResponse& response) {
         response.error_ = "the reply is larger than " + std::to_string(job.maxResponseSize) + " bytes";
     } else {
         response.code_ = -1;
-        response.error_ = error[0] ? error : curl_easy_strerror(result);
+        response.error_ = error[0] ? error : api->easyStrerror(result);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    api->slistFreeAll(headers);
+    api->easyCleanup(curl);
 }
 
 }  // namespace engine

@@ -163,7 +163,11 @@ int KeyValueStore::openAndLoad() {
         return SQLITE_CORRUPT;
     }
     // Everything that can reject the file runs before anything writes to it, so a file moved aside is
-    // exactly the file that was found.
+    // exactly the file that was found. A file just made holds nothing to keep, so it takes the
+    // write-ahead log at once: its table then needs none of the rollback journal's syncs, and reaches
+    // the main file with the first checkpoint.
+    const bool fresh = rc == SQLITE_OK && isEmpty();
+    if (fresh) useWriteAheadLog();
     if (rc == SQLITE_OK) {
         rc = execute(db_,
                      "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
@@ -184,6 +188,16 @@ int KeyValueStore::openAndLoad() {
         log("store: cannot write %s: %s", path_.c_str(), sqlite3_errstr(rc));
         return rc;
     }
+    if (!fresh) useWriteAheadLog();
+    return SQLITE_OK;
+}
+
+bool KeyValueStore::isEmpty() {
+    std::string pages;
+    return firstText(db_, "PRAGMA page_count", pages) == SQLITE_OK && pages == "0";
+}
+
+void KeyValueStore::useWriteAheadLog() {
     // WAL with synchronous=NORMAL: a commit survives a process kill without an fsync per write. A rollback
     // journal, should WAL be refused, is just as safe, only slower.
     std::string mode;
@@ -194,7 +208,6 @@ int KeyValueStore::openAndLoad() {
     // Copying the log into the database costs two fsyncs, many times a write: besides checkpoint() and
     // the close, it happens once the log holds this many pages (about 1 MB).
     execute(db_, "PRAGMA wal_autocheckpoint=256");
-    return SQLITE_OK;
 }
 
 int KeyValueStore::proveWritable() {

@@ -82,6 +82,9 @@ private:
     int openAndLoad();
     // A write that is rolled back, so the file stays exactly as it was found.
     int proveWritable();
+    // True for a database without a single page yet: a file just made.
+    bool isEmpty();
+    void useWriteAheadLog();
     int prepareStatements();
     int loadValues();
     void moveAside();

@@ -34,7 +34,12 @@ bool GameApp::applicationDidFinishLaunching() {
                                                                     : engine::ResolutionPolicy::FIXED_WIDTH);
 
     Game* game = Game::getInstance();
-    game->init();
+    {
+        // The launch stores a few dozen first values: one commit for all of them.
+        engine::KeyValueStore::Transaction launch;
+        game->init();
+    }
+    engine::KeyValueStore::getInstance().flush();
     game->setMode(GameMode::Debug);
 
     director->setAnimationInterval(1.0 / 60);

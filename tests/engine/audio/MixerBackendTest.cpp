@@ -68,4 +68,30 @@ TEST_F(MixerAudio, AnUndecodableFileGivesMinusOneAndOneLogLine) {
     EXPECT_NE(lines[0].find("cannot decode"), std::string::npos) << lines[0];
 }
 
+// Opening a device that is not there, and closing SDL's audio again, costs a start-up a tenth of a
+// second; a file that is missing anyway needs no device.
+TEST(MixerDevice, OpensOnlyForAFileThatExists) {
+    engine::testing::Driver driver;
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    AudioEngine::end();
+    AudioEngine::setBackend(AudioEngine::Backend::Mixer);
+    std::vector<std::string> lines;
+    auto previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(AudioEngine::play2d("sounds/SFX/missing.mp3"), AudioEngine::INVALID_AUDIO_ID);
+    bool preloaded = true;
+    AudioEngine::preload("sounds/SFX/missing.mp3", [&](bool ready) { preloaded = ready; });
+    EXPECT_FALSE(preloaded);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sounds/SFX/missing.mp3"), std::string::npos) << lines[0];
+
+    std::string wav = audio_test::writeWav(driver.tempDir(), "tone.wav", 22050, 22050);
+    EXPECT_GE(AudioEngine::play2d(wav), 0) << "without a device the sound runs silently";
+    engine::setLogSink(previous);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("audio: no sound"), std::string::npos) << lines[1];
+    AudioEngine::end();
+    AudioEngine::setBackend(AudioEngine::Backend::Automatic);
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace

@@ -1,0 +1,70 @@
+#include "HostProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#ifndef IDLE_HOST_BINARY
+#error "IDLE_HOST_BINARY must name the desktop host"
+#endif
+
+extern char** environ;
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/idle-bench-XXXXXX";
+    if (mkdtemp(pattern)) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+HostRun runHost(const std::vector<std::string>& args, const std::string& awaited, bool killAtLine) {
+    HostRun run;
+    int out[2];
+    if (pipe(out) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> texts = {IDLE_HOST_BINARY};
+    texts.insert(texts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, IDLE_HOST_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return run;
+    }
+    run.started = true;
+    FILE* lines = fdopen(out[0], "r");
+    char line[4096];
+    while (lines && std::fgets(line, sizeof line, lines)) {
+        if (run.secondsToLine < 0 && std::string(line).find(awaited) != std::string::npos) {
+            run.secondsToLine =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (killAtLine) break;
+        }
+    }
+    if (killAtLine) kill(pid, SIGKILL);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    run.peakResidentKiB = usage.ru_maxrss;
+    if (lines) std::fclose(lines);
+    return run;
+}
