@@ -161,7 +161,10 @@ bool GLRenderer::initialise(TexturePacking packing) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     const int pageSize = std::min(kAtlasPageSize, maxTextureSize_);
     if (packing == TexturePacking::Atlas && pageSize >= kSmallestAtlasPage)
-        atlas_ = std::make_unique<TextureAtlas>(pageSize);
+        atlas_ = std::make_unique<TextureAtlas>(pageSize, [this](int page) {
+            // The batched quads hold the page's old texture coordinates.
+            if (atlas_->texture(page) == batchTexture_) flush();
+        });
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->getFramebuffer());
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
     if (stencilBits_ < 8)
@@ -263,9 +266,11 @@ void GLRenderer::drawQuad(const Quad& quad) {
         if (entry->slot.placed()) {
             page = entry->slot.page;
             texture = atlas_->texture(page);
+            // The slot is kept in texels: a page that grows changes its texture coordinates.
+            const float across = atlas_->inverseWidth(), down = atlas_->inverseHeight(page);
             for (Vec2& corner : uv) {
-                corner.x = entry->uvOffset.x + corner.x * entry->uvScale.x;
-                corner.y = entry->uvOffset.y + corner.y * entry->uvScale.y;
+                corner.x = (entry->uvOffset.x + corner.x * entry->uvScale.x) * across;
+                corner.y = (entry->uvOffset.y + corner.y * entry->uvScale.y) * down;
             }
         } else if (entry->texture) {
             texture = entry->texture;
@@ -374,12 +379,11 @@ bool GLRenderer::placeInAtlas(const Image& image, TextureEntry& entry) {
     if (!atlas_->place(image.width, image.height, entry.slot)) return false;
     deleteOwnTexture(entry);
     atlas_->write(entry.slot, image);
-    const auto page = static_cast<float>(atlas_->pageSize());
     const TextureAtlas::Slot& slot = entry.slot;
     entry.width = slot.width;
     entry.height = slot.height;
-    entry.uvScale = {static_cast<float>(slot.width) / page, static_cast<float>(slot.height) / page};
-    entry.uvOffset = {static_cast<float>(slot.x) / page, static_cast<float>(slot.y) / page};
+    entry.uvScale = {static_cast<float>(slot.width), static_cast<float>(slot.height)};
+    entry.uvOffset = {static_cast<float>(slot.x), static_cast<float>(slot.y)};
     entry.uvMargin = {0.5f / static_cast<float>(slot.width), 0.5f / static_cast<float>(slot.height)};
     return true;
 }

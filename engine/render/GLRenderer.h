@@ -48,6 +48,10 @@ public:
     // Textures with GL objects alive (uploads and targets).
     std::size_t residentTextureCount() const { return textures_.size(); }
     std::size_t atlasPageCount() const { return atlas_ ? atlas_->pageCount() : 0; }
+    // Texels down the atlas page; 0 when there is no such page.
+    int atlasPageHeight(std::size_t page) const {
+        return atlas_ && page < atlas_->pageCount() ? atlas_->pageHeight(static_cast<int>(page)) : 0;
+    }
 
 private:
     struct Vertex {
@@ -57,7 +61,7 @@ private:
     struct TextureEntry {
         unsigned texture = 0;  // its own GL texture; 0 while it sits in the atlas
         TextureAtlas::Slot slot;
-        // For quads in the atlas: texture coordinates scaled and moved into the slot, and how far
+        // For quads in the atlas: texture coordinates scaled and moved into the slot, in texels, and how far
         // they may reach past the picture's edges (half a texel) before they would read a neighbour.
         Vec2 uvScale, uvOffset, uvMargin;
         bool ownTexture = false;  // kept out of the atlas for good

@@ -4,7 +4,11 @@
 
 namespace engine {
 
-ShelfPacker::ShelfPacker(int size) : size_(std::max(size, 1)) {}
+ShelfPacker::ShelfPacker(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+
+void ShelfPacker::grow(int height) {
+    height_ = std::max(height_, height);
+}
 
 const ShelfPacker::Span* ShelfPacker::spanFor(const Shelf& shelf, int width) {
     for (const Span& span : shelf.free) {
@@ -25,7 +29,7 @@ std::optional<ShelfPacker::Box> ShelfPacker::place(Shelf& shelf, int width, int 
 }
 
 std::optional<ShelfPacker::Box> ShelfPacker::allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || width > size_ || height > size_) return std::nullopt;
+    if (width <= 0 || height <= 0 || width > width_ || height > height_) return std::nullopt;
     std::size_t used = shelves_.size(), empty = shelves_.size();
     for (std::size_t i = 0; i < shelves_.size(); ++i) {
         const Shelf& shelf = shelves_[i];
@@ -40,15 +44,15 @@ std::optional<ShelfPacker::Box> ShelfPacker::allocate(int width, int height) {
     if (empty < shelves_.size()) {
         Shelf& shelf = shelves_[empty];
         if (shelf.height > height) {
-            Shelf rest{shelf.y + height, shelf.height - height, {{0, size_}}, 0};
+            Shelf rest{shelf.y + height, shelf.height - height, {{0, width_}}, 0};
             shelf.height = height;
             shelves_.insert(shelves_.begin() + static_cast<std::ptrdiff_t>(empty) + 1, rest);
         }
         return place(shelves_[empty], width, height);
     }
     const int bottom = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
-    if (bottom + height <= size_) {
-        shelves_.push_back(Shelf{bottom, height, {{0, size_}}, 0});
+    if (bottom + height <= height_) {
+        shelves_.push_back(Shelf{bottom, height, {{0, width_}}, 0});
         return place(shelves_.back(), width, height);
     }
     if (used < shelves_.size()) return place(shelves_[used], width, height);
@@ -74,7 +78,7 @@ void ShelfPacker::release(const Box& box) {
 }
 
 void ShelfPacker::mergeEmpty(std::size_t index) {
-    shelves_[index].free = {{0, size_}};
+    shelves_[index].free = {{0, width_}};
     if (index + 1 < shelves_.size() && shelves_[index + 1].boxes == 0) {
         shelves_[index].height += shelves_[index + 1].height;
         shelves_.erase(shelves_.begin() + static_cast<std::ptrdiff_t>(index) + 1);

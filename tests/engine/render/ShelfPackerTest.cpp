@@ -70,4 +70,17 @@ TEST(ShelfPacker, RefusesWhatCannotFit) {
     EXPECT_TRUE(packer.allocate(10, 40));
 }
 
+TEST(ShelfPacker, AGrownPageTakesNewBandsBelowAndKeepsItsBoxes) {
+    ShelfPacker packer(100, 20);
+    std::optional<ShelfPacker::Box> first = packer.allocate(100, 20);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(packer.allocate(10, 10));
+    packer.grow(40);
+    std::optional<ShelfPacker::Box> below = packer.allocate(30, 20);
+    ASSERT_TRUE(below);
+    EXPECT_EQ(below->y, 20);
+    expectApart({*first, *below}, 100);
+    EXPECT_FALSE(packer.allocate(10, 21)) << "no taller than the page";
+}
+
 }  // namespace

@@ -137,12 +137,12 @@ TEST_F(GLAtlas, AnUpdatedTextureDrawsItsNewPixels) {
 }
 
 TEST_F(GLAtlas, ADestroyedTexturesSlotIsReused) {
-    // Sixteen of these fill a page; forty in turn fit in one only if each takes a freed slot.
+    // Twenty-five of these fill a page; forty in turn fit in one only if each takes a freed slot.
     for (int i = 0; i < 40; ++i) {
         SCOPED_TRACE(i);
         const Color4B colour{static_cast<uint8_t>(i * 6), 255, static_cast<uint8_t>(255 - i * 6), 255};
         auto* scene = Scene::create();
-        scene->addChild(placed(Sprite::createWithTexture(solidTexture(1000, 1000, colour)), 320, 480, 0.5f));
+        scene->addChild(placed(Sprite::createWithTexture(solidTexture(700, 700, colour)), 320, 480, 0.5f));
         EXPECT_TRUE(near(pixelAt(draw(scene), 320, 480), colour, 0));
     }
     EXPECT_EQ(renderer().atlasPageCount(), 1u);
@@ -161,6 +161,25 @@ TEST_F(GLAtlas, InterleavedSmallPicturesDrawInOneCall) {
         scene->addChild(label, i);
     }
     draw(scene);
+    // The frame that uploads them may grow the page once, which ends a run.
+    redraw();
+    EXPECT_EQ(renderer().lastFrameDrawCalls(), 1u);
+}
+
+TEST_F(GLAtlas, APageThatGrowsKeepsWhatItHeldAndGrowsOnlyAsItFills) {
+    auto* scene = Scene::create();
+    scene->addChild(placed(Sprite::createWithTexture(solidTexture(20, 20, kRed)), 100, 100, 1));
+    draw(scene);
+    EXPECT_EQ(renderer().atlasPageHeight(0), 128) << "a page starts short";
+    // These share one band below the first bands, 702 texels high: the page doubles three times.
+    for (int i = 0; i < 3; ++i)
+        scene->addChild(placed(Sprite::createWithTexture(solidTexture(700, 700, kBlue)), 400, 600, 0.1f));
+    Image frame = redraw();
+    EXPECT_EQ(renderer().atlasPageHeight(0), 1024);
+    EXPECT_EQ(renderer().atlasPageCount(), 1u);
+    EXPECT_TRUE(near(pixelAt(frame, 100, 100), kRed, 0));
+    EXPECT_TRUE(near(pixelAt(frame, 400, 600), kBlue, 0));
+    redraw();
     EXPECT_EQ(renderer().lastFrameDrawCalls(), 1u);
 }
 
