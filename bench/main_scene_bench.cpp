@@ -5,6 +5,8 @@
 // "SCREEN_CAPTURE_COURT". Every frame also reads the tutorial status from the store (measured
 // alone below).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <optional>
@@ -64,11 +66,21 @@ void report(benchmark::State& state, MainSceneAtStage10& field) {
     state.counters["stage"] = Game::getInstance()->bossLevel;
 }
 
+// The native side's own memory in a full battle, without a GL driver: the heap in use, and the
+// process's peak so far (this benchmark runs first, so the peak is its own).
+void reportMemory(benchmark::State& state) {
+    state.counters["heap_in_use_MiB"] = static_cast<double>(mallinfo2().uordblks) / (1024 * 1024);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
 void BM_MainSceneFrameLogic(benchmark::State& state) {
     MainSceneAtStage10 field;
     for (auto _ : state)
         field.frames(1);
     report(state, field);
+    reportMemory(state);
 }
 BENCHMARK(BM_MainSceneFrameLogic)->Unit(benchmark::kMicrosecond);
 
