@@ -162,8 +162,12 @@ bool GLRenderer::initialise(TexturePacking packing) {
     const int pageSize = std::min(kAtlasPageSize, maxTextureSize_);
     if (packing == TexturePacking::Atlas && pageSize >= kSmallestAtlasPage)
         atlas_ = std::make_unique<TextureAtlas>(pageSize, [this](int page) {
-            // The batched quads hold the page's old texture coordinates.
-            if (atlas_->texture(page) == batchTexture_) flush();
+            // The batched quads hold the page's old texture coordinates, and its old texture name
+            // may come back for another texture.
+            if (atlas_->texture(page) != batchTexture_) return;
+            flush();
+            batchTexture_ = 0;
+            batchPage_ = -1;
         });
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->getFramebuffer());
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);

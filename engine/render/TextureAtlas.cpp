@@ -35,7 +35,9 @@ void clearGlErrors() {
 }  // namespace
 
 TextureAtlas::TextureAtlas(int pageSize, std::function<void(int page)> beforeGrow)
-    : pageSize_(pageSize), beforeGrow_(std::move(beforeGrow)) {}
+    : pageSize_(pageSize),
+      inverseWidth_(1.0f / static_cast<float>(pageSize)),
+      beforeGrow_(std::move(beforeGrow)) {}
 
 Vec2 TextureAtlas::white(int page) const {
     const Page& p = pages_[static_cast<std::size_t>(page)];

@@ -50,7 +50,7 @@ public:
     // Texture coordinates of the middle of the page's white block.
     Vec2 white(int page) const;
     // Texture coordinates are texels times these.
-    float inverseWidth() const { return 1.0f / static_cast<float>(pageSize_); }
+    float inverseWidth() const { return inverseWidth_; }
     float inverseHeight(int page) const { return pages_[static_cast<std::size_t>(page)].inverseHeight; }
     int pageSize() const { return pageSize_; }
     int pageHeight(int page) const { return pages_[static_cast<std::size_t>(page)].packer.height(); }
@@ -70,6 +70,7 @@ private:
     bool grow(std::size_t page);
 
     int pageSize_;
+    float inverseWidth_;
     std::function<void(int page)> beforeGrow_;
     std::vector<Page> pages_;
     bool pageFailed_ = false;
