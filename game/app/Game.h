@@ -40,7 +40,8 @@ public:
     static void destroyInstance();
 
     // The start-up of the platform's services, once per process (a second call returns at once):
-    // the SDK's clients, the bridge's share set-up, the device registration, the ad networks by
+    // the SDK's clients, the bridge's share set-up, the device registration (with the listener that
+    // switches on the ad manager's dialog ads when its reply asks for them), the ad networks by
     // region and language, the common callback, the idle-score module with its credit for the
     // time away, and last every persisted value (initData). The application's launch calls it
     // right after creating the record.

@@ -19,6 +19,15 @@ namespace {
 // The idle-score module takes the time away an hour at a time.
 constexpr int64_t kCreditStep = 3600;
 
+// The registration's reply switches on the ad manager's dialog ads. Stateless and never destroyed,
+// so a reply that arrives after the record has gone still finds it.
+class DialogAdsSwitch final : public TRELMListener {
+public:
+    void onDialogAdsEnabled() override { AdsManager::getInstance()->setHasDialogAds(true); }
+};
+
+DialogAdsSwitch dialogAdsSwitch;
+
 }  // namespace
 
 void Game::init() {
@@ -38,6 +47,7 @@ void Game::init() {
     bridge.setGameShareInfo("Title", "Desc", Settings::get("share_link", "https://zentravio.example/"),
                             "share.png");
 
+    TRELM::getInstance()->setListener(&dialogAdsSwitch);
     TRELM::getInstance()->logIn();
     setUpAds();
     bridge.setCommonCallback(&Game::onCommonCallback);

@@ -11,7 +11,6 @@
 #include "engine/core/Application.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/ads/AdsManager.h"
 #include "game/common/Json.h"
 #include "game/platform/CommonFunction.h"
 #include "game/services/Settings.h"
@@ -136,7 +135,7 @@ void TRELM::onHttpRequestCompleted(engine::HttpClient*, engine::HttpResponse* re
 
     engine::KeyValueStore& values = engine::KeyValueStore::getInstance();
     if (reply->userId) values.setIntegerForKey(kDeviceIdKey, *reply->userId);
-    if (reply->dialogAds) AdsManager::getInstance()->setHasDialogAds(true);
+    if (reply->dialogAds && listener) listener->onDialogAdsEnabled();
     values.flush();
     replyHandled = true;
 }

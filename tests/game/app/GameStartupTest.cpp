@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/base/Clock.h"
+#include "engine/net/HttpClient.h"
+#include "game/ads/AdsManager.h"
 #include "game/platform/CommonFunction.h"
 #include "game/platform/GameServices.h"
 #include "game/platform/ReviewPrompt.h"
 #include "game/platform/SocialLogin.h"
+#include "game/services/TRELM.h"
 #include "game/services/Trillion.h"
 #include "tests/game/JvmGameFixture.h"
 
@@ -87,6 +90,16 @@ TEST_F(GameStartupTest, AJapaneseDeviceSetsUpItsOwnNetworksAndAChinaReleaseOnlyY
     ASSERT_EQ(china.size(), 5u) << testing::PrintToString(china);
     EXPECT_EQ(china[3].rfind("initYomob|", 0), 0u);
     EXPECT_EQ(china[4].rfind("createYomobVideo|", 0), 0u);
+}
+
+TEST_F(GameStartupTest, TheRegistrationsReplyAskingForTheDialogAdsSwitchesThemOn) {
+    game().init();
+    ASSERT_FALSE(AdsManager::getInstance()->getHasDialogAds());
+    // The reply as the HTTP client would hand it over; the start-up's own request goes nowhere.
+    auto* reply = new engine::HttpResponse(200, R"({"DIALOGAD": 1})");
+    TRELM::getInstance()->onHttpRequestCompleted(nullptr, reply);
+    reply->release();
+    EXPECT_TRUE(AdsManager::getInstance()->getHasDialogAds());
 }
 
 TEST_F(GameStartupTest, TheTimeAwayIsCreditedAnHourAtATimeAndSaved) {

@@ -10,7 +10,6 @@
 #include "LocalHttpServer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/storage/KeyValueStore.h"
-#include "game/ads/AdsManager.h"
 #include "game/services/TRELM.h"
 #include "tests/game/JvmGameFixture.h"
 
@@ -21,6 +20,14 @@ using game_test::LogCapture;
 
 namespace {
 
+// Counts the registration's reports of the dialog ads.
+class DialogAdsListener final : public TRELMListener {
+public:
+    void onDialogAdsEnabled() override { ++reports; }
+    int reports = 0;
+};
+
+// Each start (SetUp's and every launch) makes a fresh registration that reports to the listener.
 class TRELMTest : public game_test::JvmGameFixture {
 protected:
     void SetUp() override {
@@ -32,6 +39,11 @@ protected:
         unsetenv("IDLEBATTLE_REGISTRATION_PASSWORD");
         JvmGameFixture::TearDown();
     }
+    void start(const engine::testing::DriverOptions& options) override {
+        JvmGameFixture::start(options);
+        listener.reports = 0;
+        TRELM::getInstance()->setListener(&listener);
+    }
 
     // A new launch: fresh singletons on a fresh store that holds the device id, if any.
     void launch(LanguageType language, std::optional<int> storedId) {
@@ -41,7 +53,7 @@ protected:
 
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
     static int storedId() { return store().getIntegerForKey("device_id", 0); }
-    static bool dialogAds() { return AdsManager::getInstance()->getHasDialogAds(); }
+    int dialogAdsReports() const { return listener.reports; }
 
     // Waits for the worker to hand the completion to the main thread, then runs the frame that
     // delivers it.
@@ -74,6 +86,7 @@ protected:
     }
 
     LocalHttpServer server;
+    DialogAdsListener listener;
 };
 
 TEST_F(TRELMTest, PostsOneAuthorizationLineAndTheFormBodyByteForByte) {
@@ -190,14 +203,23 @@ TEST_F(TRELMTest, EachMemberOfTheFirstWellFormedReplyIsReadOnItsOwn) {
         LogCapture log;
         registerWith(c.reply);
         EXPECT_EQ(storedId(), c.id);
-        EXPECT_EQ(dialogAds(), c.dialogAds);
+        EXPECT_EQ(dialogAdsReports(), c.dialogAds ? 1 : 0);
         EXPECT_EQ(log.lines().size(), c.lines);
 
         // A second registration in the same process: its reply counts only when none did before.
         registerWith({200, R"({"USERID": 6, "DIALOGAD": 1})"});
         EXPECT_EQ(storedId(), c.handled ? c.id : 6);
-        EXPECT_EQ(dialogAds(), c.handled ? c.dialogAds : true);
+        EXPECT_EQ(dialogAdsReports(), c.handled ? (c.dialogAds ? 1 : 0) : 1);
     }
+}
+
+TEST_F(TRELMTest, WithoutAListenerAReplyAskingForTheDialogAdsStillStoresItsId) {
+    TRELM::getInstance()->setListener(nullptr);
+    LogCapture log;
+    registerWith({200, R"({"USERID": 31, "DIALOGAD": 1})"});
+    EXPECT_EQ(storedId(), 31);
+    EXPECT_EQ(dialogAdsReports(), 0);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(TRELMTest, ASecondLogInWhileOneIsInFlightSendsNothing) {
