@@ -7,7 +7,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/platform/CommonFunction.h"
-#include "tests/game/JvmGameFixture.h"
+#include "tests/game/JvmDriverFixture.h"
 
 using bridge_test::answer;
 using engine::LanguageType;
@@ -35,10 +35,10 @@ public:
 
 void noop() {}
 
-class AdsManagerTest : public game_test::JvmGameFixture {
+class AdsManagerTest : public game_test::JvmDriverFixture {
 protected:
     void SetUp() override {
-        JvmGameFixture::SetUp();
+        JvmDriverFixture::SetUp();
         setenv("IDLEBATTLE_ADMOB_INTERSTITIAL_UNIT", "admob-unit-7", 1);
         setenv("IDLEBATTLE_NEND_FULL_BOARD_SPOT", "spot-3", 1);
     }
@@ -47,7 +47,7 @@ protected:
         bridge().setAdsVideoCallback(nullptr, nullptr, nullptr, nullptr, nullptr);
         unsetenv("IDLEBATTLE_ADMOB_INTERSTITIAL_UNIT");
         unsetenv("IDLEBATTLE_NEND_FULL_BOARD_SPOT");
-        JvmGameFixture::TearDown();
+        JvmDriverFixture::TearDown();
     }
 
     static CommonFunction& bridge() { return *CommonFunction::getInstance(); }

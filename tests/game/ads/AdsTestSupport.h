@@ -10,16 +10,16 @@
 #include "engine/image/Image.h"
 #include "engine/net/HttpClient.h"
 #include "game/ads/AdsManager.h"
-#include "tests/game/JvmGameFixture.h"
+#include "tests/game/JvmDriverFixture.h"
 
 namespace ads_test {
 
 // An ad facility's test: the recording bridge in the suite's JVM, a running scene, a server on
 // 127.0.0.1 whose host is the maker's web domain, and the links the game asked to open.
-class AdsFixture : public game_test::JvmGameFixture {
+class AdsFixture : public game_test::JvmDriverFixture {
 protected:
     void SetUp() override {
-        JvmGameFixture::SetUp();
+        JvmDriverFixture::SetUp();
         if (IsSkipped()) return;
         setenv("IDLEBATTLE_ADS_WEB_DOMAIN", "127.0.0.1", 1);
         engine::Application::setOpenURLHandler([this](const std::string& url) {
@@ -30,10 +30,10 @@ protected:
     void TearDown() override {
         engine::Application::setOpenURLHandler(nullptr);
         unsetenv("IDLEBATTLE_ADS_WEB_DOMAIN");
-        JvmGameFixture::TearDown();
+        JvmDriverFixture::TearDown();
     }
     void start(const engine::testing::DriverOptions& options) override {
-        JvmGameFixture::start(options);
+        JvmDriverFixture::start(options);
         scene = engine::Scene::create();
         driver().runScene(scene.get());
     }

@@ -14,7 +14,7 @@
 #include "engine/core/Touch.h"
 #include "game/battle/GameNode.h"
 #include "game/ui/PagedScrollView.h"
-#include "tests/game/BattlefieldFixture.h"
+#include "tests/game/battle/BattlefieldFixture.h"
 
 namespace battle_test {
 

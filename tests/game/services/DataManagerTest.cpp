@@ -8,21 +8,21 @@
 #include "game/platform/GameServices.h"
 #include "game/services/DataEncryptor.h"
 #include "game/services/DataManager.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/DriverFixture.h"
 
 using game_test::LogCapture;
 
 namespace {
 
-class DataManagerTest : public game_test::GameFixture {
+class DataManagerTest : public game_test::DriverFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        DriverFixture::SetUp();
         GameServices::setInstance(&services);
     }
     void TearDown() override {
         GameServices::setInstance(nullptr);
-        GameFixture::TearDown();
+        DriverFixture::TearDown();
     }
 
     // The documents handed to the game-services client, as text.

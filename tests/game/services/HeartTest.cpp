@@ -11,7 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "game/services/Heart.h"
 #include "game/services/HeartManager.h"
-#include "tests/game/JvmGameFixture.h"
+#include "tests/game/JvmDriverFixture.h"
 
 using bridge_test::answer;
 using game_test::LogCapture;
@@ -21,17 +21,17 @@ namespace {
 constexpr int64_t kNow = 1'000'000'000;
 constexpr const char* kTimePath = "/lanternfold/getCurrentTime.php";
 
-class HeartTest : public game_test::JvmGameFixture {
+class HeartTest : public game_test::JvmDriverFixture {
 protected:
     void SetUp() override {
-        JvmGameFixture::SetUp();
+        JvmDriverFixture::SetUp();
         setenv("IDLEBATTLE_TIME_HOST", server.url("").c_str(), 1);
         setDeviceTime(kNow);
     }
     void TearDown() override {
         unsetenv("IDLEBATTLE_TIME_HOST");
         unsetenv("IDLEBATTLE_TIME_CREDENTIAL");
-        JvmGameFixture::TearDown();
+        JvmDriverFixture::TearDown();
     }
 
     static void setDeviceTime(int64_t seconds) { answer("getCurrentTime", std::to_string(seconds)); }

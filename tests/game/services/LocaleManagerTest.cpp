@@ -8,7 +8,7 @@
 
 #include "engine/storage/FileAccess.h"
 #include "game/services/LocaleManager.h"
-#include "tests/game/JvmGameFixture.h"
+#include "tests/game/JvmDriverFixture.h"
 
 using engine::LanguageType;
 using game_test::LogCapture;

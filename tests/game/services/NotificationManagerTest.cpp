@@ -6,7 +6,7 @@
 
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/NotificationManager.h"
-#include "tests/game/JvmGameFixture.h"
+#include "tests/game/JvmDriverFixture.h"
 
 using bridge_test::answer;
 using game_test::bridgeCalls;
@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kOffText = "NotificationManager: Notifications is OFF or no permission.";
 
-class NotificationManagerTest : public game_test::JvmGameFixture {
+class NotificationManagerTest : public game_test::JvmDriverFixture {
 protected:
     static engine::KeyValueStore& store() { return engine::KeyValueStore::getInstance(); }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/services/Settings.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/DriverFixture.h"
 
 using game_test::LogCapture;
 
@@ -14,11 +14,11 @@ namespace {
 constexpr const char* kName = "test_setting";
 constexpr const char* kVariable = "IDLEBATTLE_TEST_SETTING";
 
-class SettingsTest : public game_test::GameFixture {
+class SettingsTest : public game_test::DriverFixture {
 protected:
     void TearDown() override {
         unsetenv(kVariable);
-        GameFixture::TearDown();
+        DriverFixture::TearDown();
     }
 };
 

@@ -11,7 +11,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/services/TRELM.h"
-#include "tests/game/JvmGameFixture.h"
+#include "tests/game/JvmDriverFixture.h"
 
 using bridge_test::answer;
 using engine::LanguageType;
@@ -28,19 +28,19 @@ public:
 };
 
 // Each start (SetUp's and every launch) makes a fresh registration that reports to the listener.
-class TRELMTest : public game_test::JvmGameFixture {
+class TRELMTest : public game_test::JvmDriverFixture {
 protected:
     void SetUp() override {
-        JvmGameFixture::SetUp();
+        JvmDriverFixture::SetUp();
         setenv("IDLEBATTLE_REGISTRATION_HOST", server.url("").c_str(), 1);
     }
     void TearDown() override {
         unsetenv("IDLEBATTLE_REGISTRATION_HOST");
         unsetenv("IDLEBATTLE_REGISTRATION_PASSWORD");
-        JvmGameFixture::TearDown();
+        JvmDriverFixture::TearDown();
     }
     void start(const engine::testing::DriverOptions& options) override {
-        JvmGameFixture::start(options);
+        JvmDriverFixture::start(options);
         listener.reports = 0;
         TRELM::getInstance()->setListener(&listener);
     }

@@ -8,7 +8,7 @@
 #include "LocalHttpServer.h"
 #include "engine/net/HttpClient.h"
 #include "game/services/TimeManager.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/DriverFixture.h"
 
 using game_test::LogCapture;
 
@@ -27,7 +27,7 @@ public:
     std::vector<Received> received;
 };
 
-class TimeManagerTest : public game_test::GameFixture {
+class TimeManagerTest : public game_test::DriverFixture {
 protected:
     LocalHttpServer server;
 };

@@ -8,7 +8,7 @@
 #include "engine/base/Clock.h"
 #include "game/services/Trillion.h"
 #include "game/services/TrillionRes.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/DriverFixture.h"
 
 using game_test::LogCapture;
 
@@ -21,16 +21,16 @@ static_assert(std::has_virtual_destructor_v<XmlRes>, "tables are deleted through
 
 // The module on the shipped table ("Trillion/trillion.xml": 24 hours of cap, 2 in full, the rest
 // at a quarter), or on a table of the test's own.
-class TrillionTest : public game_test::GameFixture {
+class TrillionTest : public game_test::DriverFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        DriverFixture::SetUp();
         trillion = std::make_unique<Trillion>();
         trillion->init();
     }
     void TearDown() override {
         trillion.reset();
-        GameFixture::TearDown();
+        DriverFixture::TearDown();
     }
 
     // A table from the text as the body of its "data" root, in place of the shipped one.

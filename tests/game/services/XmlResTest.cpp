@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/services/XmlRes.h"
-#include "tests/game/GameTestSupport.h"
+#include "tests/game/DriverFixture.h"
 
 using game_test::LogCapture;
 
@@ -35,7 +35,7 @@ public:
     float floatValue = -1;
 };
 
-class XmlResTest : public game_test::GameFixture {
+class XmlResTest : public game_test::DriverFixture {
 protected:
     // Loads a table with the text as the body of its "data" root.
     ProbeRes load(const std::string& body) {

@@ -7,7 +7,7 @@
 
 #include "engine/storage/FileAccess.h"
 #include "game/services/AudioManager.h"
-#include "tests/game/BattlefieldFixture.h"
+#include "tests/game/battle/BattlefieldFixture.h"
 
 namespace bases_test {
 

@@ -2,17 +2,41 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Texture2D.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/bases/Level10.h"
 #include "game/bases/PopUpDialogForLayer.h"
+#include "game/battle/BattleOwner.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/MainLayer.h"
 #include "tests/game/GameTestSupport.h"
 
+class TouchableLayer;
+
 namespace game_test {
+
+// The main scene as far as the battle asks anything of it: it counts what it is told and answers
+// what the test sets.
+class TestBattleOwner : public BattleOwner {
+public:
+    TouchableLayer* touchLayer() override { return touches; }
+    void resetRestTimer() override { ++restTimerResets; }
+    bool isTutorialFinished() const override { return tutorialFinished; }
+    void PrepareDialogAds() override { ++dialogAdsPrepared; }
+    bool isRestPopupShown() const override { return restPopupShown; }
+    void pushVictoryScreen(engine::Texture2D* capture) override { victoryCaptures.push_back(capture); }
+
+    TouchableLayer* touches = nullptr;
+    bool tutorialFinished = false;
+    bool restPopupShown = false;
+    int restTimerResets = 0;
+    int dialogAdsPrepared = 0;
+    std::vector<engine::RefPtr<engine::Texture2D>> victoryCaptures;
+};
 
 // The battlefield as the battle view builds it, on a plain battle layer in a running scene: the
 // real LayerManager (init, then addLayerByScene), with the base dialog over it at the main
