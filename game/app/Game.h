@@ -98,6 +98,16 @@ public:
     // the score's passing COIN_MILESTONES[k].
     static constexpr int64_t COIN_MILESTONES[3] = {10'000'000, 10'000'000'000, 10'000'000'000'000};
 
+    // A shot of the mega cannon passes through five of these. The twentieth tap on the mother base
+    // sets cannonOpenTime, cannonCutIn (only for an opening's first shot) and cannonBusy; the main
+    // scene's next frame sees cannonCutIn and plays the cut-in, which reads cannonOpenTime. The
+    // cut-in's end clears cannonCutIn, and the mother base opens in that same frame. The shot sets
+    // cannonFired when it reaches the monster (a bullet as it leaves, a beam 1.0 s later), and the
+    // battle tick of that same frame applies it. shakeTime is set 0.1 s after the first shot leaves
+    // and as each later one leaves, and the main scene's frame runs it down from that same frame;
+    // cannonBusy holds until the base has closed. What a tap writes is read in the next frame, what
+    // an action writes in the same one: the director runs the actions before the frame's updates.
+
     // The idle-score module, made by init.
     std::unique_ptr<Trillion> trillion;
     // Category whose base dialog opens on the next battle tick; -1 none. Request: written by the
@@ -143,6 +153,8 @@ public:
     bool rateDialogRequest = false;
     // Damaged categories produce nothing until repaired.
     bool categoryDisabled[11] = {};
+    // Seconds the mother base takes to open for the charged shot. Written by the mother base with the
+    // full charge; read by the main scene's cut-in, which times the first shot's shake by it.
     float cannonOpenTime = 0;
     int64_t battlePower = 0;
     int64_t incomeMultiplier = 2;
@@ -150,6 +162,9 @@ public:
     int64_t totalScore = 0;
     // Repair price of category n, 1..10; [0] is not used.
     int64_t repairCost[11] = {};
+    // Seconds of screen shake left. Set by the main scene's cut-in for an opening's first shot and by
+    // the mother base for each later shot; the main scene's frame shakes the battle view by it and
+    // runs it down.
     float shakeTime = 0;
     bool fingerShown = false;
     int32_t tutorialSubStep = 0;
@@ -173,6 +188,8 @@ public:
     int32_t menuPosY = 0;
     // Seconds until the next super-hero call is recharged.
     int32_t rechargeTimeLeft = 0;
+    // From the mother base's full charge until it has closed again. Set and cleared by the mother
+    // base; while it is set the hero button calls no hero.
     bool cannonBusy = false;
     bool motherMenuClosed = false;
     // Request: the share listener marks the screenshot bonus; the main scene's next frame grants it.
