@@ -29,6 +29,7 @@ enum class Kind {
     // Shapes on nothing.
     Text,
     Glow,
+    Shadow,
     Ring,
     Beam,
     Monster,

@@ -51,6 +51,8 @@ void drawKind(engine::Image& image, const Entry& entry) {
             return drawLettering(image, color, entry.label);
         case Kind::Glow:
             return drawGlow(image, sprite);
+        case Kind::Shadow:
+            return drawShadow(image, sprite);
         case Kind::Ring:
             return drawRing(image, sprite);
         case Kind::Beam:

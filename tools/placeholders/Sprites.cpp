@@ -47,10 +47,13 @@ void drawEyes(engine::Image& image, const Layout& l, int cy, int apart, int radi
 
 }  // namespace
 
+void drawShadow(engine::Image& image, const Sprite& sprite) {
+    paintGlow(image, Layout(image).oval(500, 500, 500, 500), sprite.color);
+}
+
 void drawGlow(engine::Image& image, const Sprite& sprite) {
-    const Layout l(image);
-    paintGlow(image, l.oval(500, 500, 500, 500), sprite.color);
-    paintGlow(image, l.oval(500, 500, 260, 260), lighter(sprite.color, 150));
+    drawShadow(image, sprite);
+    paintGlow(image, Layout(image).oval(500, 500, 260, 260), lighter(sprite.color, 150));
 }
 
 void drawRing(engine::Image& image, const Sprite& sprite) {
@@ -109,9 +112,9 @@ void drawSoldier(engine::Image& image, const Sprite& sprite) {
     paint(image, l.rect(110, 340, 290, 660, 80), dark);
     paint(image, l.rect(710, 340, 890, 660, 80), dark);
     paint(image, l.rect(250, 320, 750, 720, 120), suit);
-    paint(image, l.oval(500, 200, 250, 150), lighter(suit, 170));
-    paint(image, l.oval(500, 150, 290, 120), dark);
-    paint(image, l.rect(220, 130, 780, 180, 20), dark);
+    paint(image, l.oval(500, 220, 230, 130), lighter(suit, 170));
+    paint(image, l.oval(500, 130, 260, 100), dark);
+    paint(image, l.rect(220, 150, 780, 195, 20), dark);
 }
 
 void drawHero(engine::Image& image, const Sprite& sprite) {
@@ -188,8 +191,8 @@ void drawAssistant(engine::Image& image, const Sprite& sprite) {
     const Layout l(image);
     const Color skin = sprite.color, hair = darker(skin, 150), dress = darker(skin, 96);
     paint(image, l.rect(170, 200, 830, 720, 200), hair);
-    paint(image, l.rect(60, 640, 940, 1000, 260), dress);
-    paint(image, l.rect(420, 520, 580, 680, 40), skin);
+    paint(image, l.rect(60, 610, 940, 1000, 260), dress);
+    paint(image, l.rect(420, 500, 580, 640, 40), skin);
     paint(image, l.oval(500, 380, 230, 170), skin);
     paint(image, l.oval(500, 220, 260, 110), hair);
     for (int side : {-1, 1})

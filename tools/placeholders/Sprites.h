@@ -16,7 +16,9 @@ struct Sprite {
     int frame = 0;
 };
 
+// A soft light with a bright core, and a soft dark patch without one.
 void drawGlow(engine::Image& image, const Sprite& sprite);
+void drawShadow(engine::Image& image, const Sprite& sprite);
 void drawRing(engine::Image& image, const Sprite& sprite);
 void drawBeam(engine::Image& image, const Sprite& sprite);
 void drawMonster(engine::Image& image, const Sprite& sprite);

@@ -106,11 +106,13 @@ void drawBricks(engine::Image& image, Color color, const std::string& label) {
     const int brick = periodFor(image.width, 2 * course);
     for (int row = 0; row * course < image.height; ++row) {
         const int y = row * course;
-        // Every other course starts half a brick in; the brick cut at the left edge reappears at the
-        // right, so the wall still tiles.
-        for (int x = -(row % 2) * brick / 2; x < image.width; x += brick) {
-            const int tone = ((x / brick + row * 2) % 3 + 3) % 3;
-            fillRect(image, {x + 1, y + 1, x + brick, y + course}, lighter(color, 5 * tone));
+        // Every other course starts half a brick in, and bricks alternate in tone: the brick cut at
+        // the left edge reappears whole-toned at the right, so a wall an even number of bricks wide
+        // tiles.
+        for (int i = -(row % 2); i * brick < image.width; ++i) {
+            const int x = i * brick + (row % 2) * brick / 2;
+            fillRect(image, {x + 1, y + 1, x + brick, y + course},
+                     lighter(color, (i + row) % 2 == 0 ? 0 : 8));
         }
     }
     drawCornerCaption(image, label, color, 4);
@@ -164,7 +166,7 @@ void drawPlate(engine::Image& image, Color color, const std::string& label) {
           color);
     const int pad = rim + 2;
     drawFittedCaption(image, label, {pad, pad, image.width - pad, image.height - pad},
-                      clampInt(image.height * 42 / 100, 5, 28), contrasting(color));
+                      clampInt(image.height / 2, 5, 28), contrasting(color));
 }
 
 void drawLettering(engine::Image& image, Color color, const std::string& label) {
