@@ -206,6 +206,11 @@ std::optional<std::string> parseStyle(std::string_view line, StyleRule& rule) {
     return "unknown kind '" + std::string(name) + "'; the kinds are " + kinds;
 }
 
+// Whether a kind leaves pixels clear even when its colour is opaque.
+bool drawsTransparency(Kind kind) {
+    return kind >= Kind::Panel;
+}
+
 // The first rule that matches the entry's path gives it its kind.
 std::optional<std::string> applyStyle(std::vector<StyleRule>& rules, Entry& entry) {
     for (StyleRule& rule : rules) {
@@ -243,10 +248,6 @@ std::optional<std::string> parseEntry(std::string_view line, Entry& entry) {
 }
 
 }  // namespace
-
-bool drawsTransparency(Kind kind) {
-    return kind >= Kind::Panel;
-}
 
 Manifest parseManifest(const std::string& text) {
     Manifest manifest;

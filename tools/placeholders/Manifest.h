@@ -44,9 +44,6 @@ enum class Kind {
     Finger,
 };
 
-// Whether a kind leaves pixels clear even when its colour is opaque.
-bool drawsTransparency(Kind kind);
-
 struct Color {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };

@@ -41,8 +41,8 @@ void drawFittedCaption(engine::Image& image, const std::string& label, Box room,
              ink);
 }
 
-}  // namespace
-
+// A caption a few pixels high in the bottom-left corner, `inset` pixels in, in a tone close to the
+// colour it stands on; nothing where it would not fit.
 void drawCornerCaption(engine::Image& image, const std::string& label, Color on, int inset) {
     if (label.empty()) return;
     const int w = textWidth(label, kPixelScale), h = textHeight(label, kPixelScale);
@@ -50,6 +50,8 @@ void drawCornerCaption(engine::Image& image, const std::string& label, Color on,
     drawText(image, label, kPixelScale, {inset, image.height - inset - h, inset + w, image.height - inset},
              faint(on, 72));
 }
+
+}  // namespace
 
 void drawSmallCaption(engine::Image& image, const std::string& label, Box room, Color on) {
     if (label.empty() || textWidth(label, kPixelScale) > room.width() ||

@@ -25,9 +25,6 @@ void drawPlate(engine::Image& image, Color color, const std::string& label);
 // The label alone, in the colour with a dark outline.
 void drawLettering(engine::Image& image, Color color, const std::string& label);
 
-// A caption a few pixels high in the bottom-left corner, `inset` pixels in, in a tone close to the
-// colour it stands on; nothing where it would not fit.
-void drawCornerCaption(engine::Image& image, const std::string& label, Color on, int inset);
 // A caption a few pixels high centred in `room`, readable on `on`; nothing where it would not fit.
 void drawSmallCaption(engine::Image& image, const std::string& label, Box room, Color on);
 
