@@ -33,7 +33,7 @@ struct Layout {
 const Color kWhite{255, 255, 255, 255};
 const Color kInk{24, 24, 32, 255};
 
-// Two eyes looking slightly down and in, the monster's and the hero's alike.
+// Two eyes looking slightly down and in.
 void drawEyes(engine::Image& image, const Layout& l, int cy, int apart, int radius, int lift) {
     for (int side : {-1, 1}) {
         const int cx = 500 + side * apart;
