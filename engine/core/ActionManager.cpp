@@ -44,6 +44,7 @@ void ActionManager::removeActionAt(Element& element, std::size_t index, bool sto
     Action* action = element.actions[index];
     if (!action) return;
     element.actions[index] = nullptr;
+    swept_ = false;
     if (stop) {
         action->stop();
     } else {
@@ -175,6 +176,9 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::sweep() {
+    // Lists and elements only empty through removals; most frames remove nothing.
+    if (swept_) return;
+    swept_ = true;
     for (Element*& element : elements_) {
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());

@@ -48,6 +48,7 @@ private:
     std::vector<Element*> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
+    bool swept_ = true;  // no removed action or emptied element is left to sweep
 };
 
 }  // namespace engine

@@ -16,6 +16,31 @@ namespace {
 uint64_t g_arrivalCounter = 0;
 std::atomic<std::size_t> g_liveNodes{0};
 
+bool drawsBefore(const Node* a, const Node* b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+
+// Children that moved keep their old relative order, which their new one rarely differs from by much
+// (soldiers step a little in depth each frame): an insertion sort, until it has shifted more than a
+// full sort would cost.
+void sortNearlySorted(std::vector<Node*>& nodes) {
+    std::size_t budget = 4 * nodes.size() + 64;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        Node* node = nodes[i];
+        std::size_t j = i;
+        for (; j > 0 && drawsBefore(node, nodes[j - 1]); --j) {
+            nodes[j] = nodes[j - 1];
+            if (--budget == 0) {
+                nodes[j - 1] = node;
+                std::sort(nodes.begin(), nodes.end(), drawsBefore);
+                return;
+            }
+        }
+        nodes[j] = node;
+    }
+}
+
 Scheduler& scheduler() {
     return *Director::getInstance()->getScheduler();
 }
@@ -84,6 +109,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->updateOrderOfArrival();
     child->parent_ = this;
+    child->outOfOrder_ = true;
     reorderDirty_ = true;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
@@ -145,6 +171,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
     reorderDirty_ = true;
+    child->outOfOrder_ = true;
     child->updateOrderOfArrival();
     child->localZOrder_ = localZOrder;
 }
@@ -181,12 +208,31 @@ const std::vector<Node*>& Node::getChildren() {
     return children_;
 }
 
-void Node::sortAllChildren() {
-    if (!reorderDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+void Node::sortChildren() {
+    // Only the children added or re-ordered since the last sort can be out of place: the rest keep
+    // their sorted order, and the few that moved are sorted alone and merged back in. Every child
+    // has its own arrival, so the order is the one a full sort gives.
+    static std::vector<Node*> moved;
+    moved.clear();
+    auto kept = children_.begin();
+    for (Node* child : children_) {
+        if (child->outOfOrder_) {
+            child->outOfOrder_ = false;
+            moved.push_back(child);
+        } else {
+            *kept++ = child;
+        }
+    }
+    sortNearlySorted(moved);
+    // Merged from the back, so the kept children move only into slots already read.
+    auto out = children_.end();
+    auto movedBack = moved.end();
+    while (movedBack != moved.begin()) {
+        if (kept != children_.begin() && drawsBefore(movedBack[-1], kept[-1]))
+            *--out = *--kept;
+        else
+            *--out = *--movedBack;
+    }
     reorderDirty_ = false;
 }
 

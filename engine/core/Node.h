@@ -47,7 +47,9 @@ public:
     const std::vector<Node*>& getChildren();
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    void sortAllChildren();
+    void sortAllChildren() {
+        if (reorderDirty_) sortChildren();
+    }
 
     // --- identity -------------------------------------------------------------------------
     int getTag() const { return tag_; }
@@ -175,6 +177,7 @@ protected:
     std::vector<Node*>& childrenStorage() { return children_; }
 
 private:
+    void sortChildren();
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool doCleanup);
     void updateOrderOfArrival();
@@ -182,6 +185,8 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     bool reorderDirty_ = false;
+    // Added or re-ordered since the parent last sorted its children.
+    bool outOfOrder_ = false;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     int tag_ = INVALID_TAG;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -55,15 +56,48 @@ public:
     // The bottom-left `width` x `height` pixels of what was just drawn (the frame after endFrame, or
     // the open target), top row first. False when they cannot be read.
     virtual bool readPixels(int width, int height, Image& out) { return false; }
+
+    // Whether a quad with these corners lies wholly outside what the frame or the open target
+    // shows, so that it could change no pixel: the scene graph skips such quads before making them.
+    bool missesView(const Vec2 (&corners)[4]) const {
+        if (!culls_) return false;
+        auto allBelow = [&](float Vec2::*axis, float limit) {
+            return corners[0].*axis <= limit && corners[1].*axis <= limit && corners[2].*axis <= limit &&
+                   corners[3].*axis <= limit;
+        };
+        auto allAbove = [&](float Vec2::*axis, float limit) {
+            return corners[0].*axis >= limit && corners[1].*axis >= limit && corners[2].*axis >= limit &&
+                   corners[3].*axis >= limit;
+        };
+        return allBelow(&Vec2::x, visibleMin_.x) || allAbove(&Vec2::x, visibleMax_.x) ||
+               allBelow(&Vec2::y, visibleMin_.y) || allAbove(&Vec2::y, visibleMax_.y);
+    }
+
+protected:
+    // The design-space area that the frame or the open target shows. Renderers that want every quad
+    // handed to them never set it: recorders, captures, and the GL renderer, whose atlas places the
+    // pictures in the order they are first drawn, culled or not.
+    void setVisibleArea(const Rect& area) {
+        visibleMin_ = area.origin;
+        visibleMax_ = {area.getMaxX(), area.getMaxY()};
+        culls_ = true;
+    }
+
+private:
+    Vec2 visibleMin_, visibleMax_;
+    bool culls_ = false;
 };
 
 // Draws nothing; counts what it was given. The default for logic tests. What it "draws" is only
 // the clear colours, so that is what read-backs and cleared targets hold.
 class NullRenderer : public Renderer {
 public:
-    void beginFrame(const Color4B& clear, const FrameArea&) override {
+    void beginFrame(const Color4B& clear, const FrameArea& area) override {
         quadsThisFrame_ = 0;
         clear_ = clear;
+        frameArea_ = Rect{Vec2::ZERO, area.designSize};
+        targetSizes_.clear();
+        setVisibleArea(frameArea_);
     }
     void drawQuad(const Quad&) override { ++quadsThisFrame_; }
     void endFrame() override {
@@ -72,6 +106,13 @@ public:
     }
     void beginTarget(Texture2D& target, const Color4B* clear) override {
         if (clear) target.updateImage(filled(target.getPixelsWide(), target.getPixelsHigh(), *clear));
+        targetSizes_.emplace_back(static_cast<float>(target.getPixelsWide()),
+                                  static_cast<float>(target.getPixelsHigh()));
+        setVisibleArea(Rect{Vec2::ZERO, targetSizes_.back()});
+    }
+    void endTarget() override {
+        if (!targetSizes_.empty()) targetSizes_.pop_back();
+        setVisibleArea(targetSizes_.empty() ? frameArea_ : Rect{Vec2::ZERO, targetSizes_.back()});
     }
     bool readPixels(int width, int height, Image& out) override {
         if (width <= 0 || height <= 0) return false;
@@ -95,6 +136,8 @@ private:
     std::size_t lastFrameQuads_ = 0;
     std::size_t frames_ = 0;
     Color4B clear_{0, 0, 0, 255};
+    Rect frameArea_;
+    std::vector<Size> targetSizes_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/Sprite.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -146,14 +148,14 @@ void Sprite::setFlippedY(bool flipped) {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!hasRect_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    Quad quad;
-    quad.texture = texture_.get();
     float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
     float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
-    quad.corners[0] = transform.apply(Vec2{x1, y1});
-    quad.corners[1] = transform.apply(Vec2{x2, y1});
-    quad.corners[2] = transform.apply(Vec2{x1, y2});
-    quad.corners[3] = transform.apply(Vec2{x2, y2});
+    const Vec2 corners[4] = {transform.apply(Vec2{x1, y1}), transform.apply(Vec2{x2, y1}),
+                             transform.apply(Vec2{x1, y2}), transform.apply(Vec2{x2, y2})};
+    if (renderer.missesView(corners)) return;
+    Quad quad;
+    quad.texture = texture_.get();
+    std::copy(std::begin(corners), std::end(corners), quad.corners);
     quad.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
     if (const Texture2D* texture = texture_.get(); texture && texture->getPixelsWide() > 0) {
         float w = static_cast<float>(texture->getPixelsWide());

@@ -26,6 +26,31 @@ constexpr int kTargetStencilBits = 8;
 constexpr int kAtlasPageSize = 4096;
 // Below this, pages would take too few pictures to be worth it.
 constexpr int kSmallestAtlasPage = 1024;
+// The share of the view that a run of opaque quads must cover to be drawn apart, without blending,
+// when a quad that needs blending follows it: below it, the call saved is worth more.
+constexpr float kLeastOpaqueShare = 0.25f;
+
+bool isOpaque(const Image& image) {
+    const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
+    for (std::size_t alpha = 3; alpha < size; alpha += 4)
+        if (image.pixels[alpha] != 255) return false;
+    return true;
+}
+
+// The area of the quad's bounding box inside the design area: 0 for a quad wholly outside it, which
+// changes no pixel.
+float areaInside(const Quad& quad, const Size& design) {
+    float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+    for (const Vec2& corner : quad.corners) {
+        minX = std::min(minX, corner.x);
+        maxX = std::max(maxX, corner.x);
+        minY = std::min(minY, corner.y);
+        maxY = std::max(maxY, corner.y);
+    }
+    float width = std::min(maxX, design.width) - std::max(minX, 0.0f);
+    float height = std::min(maxY, design.height) - std::max(minY, 0.0f);
+    return width > 0 && height > 0 ? width * height : 0;
+}
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -232,6 +257,7 @@ void GLRenderer::beginFrame(const Color4B& clear, const FrameArea& area) {
     const Pass& pass = passes_.back();
     glBindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
     // Clear all of the frame, letterbox bars included, before narrowing to the design area.
+    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, pass.width, pass.height);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(0xFF);
@@ -252,11 +278,13 @@ void GLRenderer::drawQuad(const Quad& quad) {
     if (pass.dead) return;
     if (!pass.clips.empty() && pass.clips.back().ignored && !pass.clips.back().content) return;
     unsigned texture = whiteTexture_;
+    bool opaque = !marking_ && quad.color.a == 255;
     int page = -1;
     Vec2 uv[4] = {quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]};
     if (quad.texture) {
         TextureEntry* entry = entryFor(*quad.texture);
         if (!entry) return;
+        opaque = opaque && entry->opaque;
         if (entry->slot.placed()) {
             const Vec2& margin = entry->uvMargin;
             for (const Vec2& corner : uv) {
@@ -287,12 +315,27 @@ void GLRenderer::drawQuad(const Quad& quad) {
         texture = atlas_->texture(page);
         uv[0] = uv[1] = uv[2] = uv[3] = atlas_->white(page);
     }
+    // Wholly outside the view, or wholly transparent where it paints colour, a quad changes no pixel.
+    // Its texture was placed all the same: pictures take their atlas slots in the order of first use,
+    // and a slot elsewhere would round their texture coordinates differently.
+    if (!marking_ && quad.color.a == 0) return;
+    const float area = areaInside(quad, pass.designSize);
+    if (area <= 0) return;
+    if (marking_ && pass.clips.back().heldBack) {
+        passes_.back().clips.back().mask.push_back(quad);
+        return;
+    }
     if (texture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * 4) {
         flush();
         batchTexture_ = texture;
         batchPage_ = page;
         if (page >= 0) recentPage_ = page;
     }
+    if (!opaque && batchOpaque_) {
+        if (batchOpaqueArea_ >= kLeastOpaqueShare * pass.designSize.width * pass.designSize.height) flush();
+        batchOpaque_ = false;
+    }
+    if (batchOpaque_) batchOpaqueArea_ += area;
     const Color4B& c = quad.color;
     const std::size_t first = vertices_.size();
     vertices_.resize(first + 4);
@@ -305,6 +348,17 @@ void GLRenderer::drawQuad(const Quad& quad) {
 
 void GLRenderer::flush() {
     if (vertices_.empty()) return;
+    // With every texel and colour opaque, blending would give the source colour as it is.
+    const bool blend = !batchOpaque_;
+    batchOpaque_ = true;
+    batchOpaqueArea_ = 0;
+    if (blend != blending_) {
+        blending_ = blend;
+        if (blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+    }
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     const char* base = reinterpret_cast<const char*>(vertices_.data());
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -347,6 +401,7 @@ bool GLRenderer::upload(const Texture2D& texture, TextureEntry& entry) {
             maxTextureSize_);
         return false;
     }
+    entry.opaque = isOpaque(*image);
     if (placeInAtlas(*image, entry)) {
         entry.version = texture.getVersion();
         return true;
@@ -436,6 +491,7 @@ bool GLRenderer::makeTarget(Texture2D& texture, TextureEntry& entry) {
             glBindTexture(GL_TEXTURE_2D, entry.texture);
             setTextureParameters();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            entry.opaque = false;
             entry.width = width;
             entry.height = height;
             entry.version = texture.getVersion();
@@ -551,7 +607,9 @@ void GLRenderer::endTarget() {
         // Rows stay bottom first, the order the texture holds them in.
         glReadPixels(0, 0, pass.width, pass.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
         pass.target->updateImage(std::move(image));
-        textures_[pass.target].version = pass.target->getVersion();
+        TextureEntry& entry = textures_[pass.target];
+        entry.version = pass.target->getVersion();
+        entry.opaque = false;
     }
     applyPass(passes_.back());
 }
@@ -586,6 +644,8 @@ bool GLRenderer::readPixels(int width, int height, Image& out) {
 void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
     flush();
     Pass& pass = passes_.back();
+    // A nested clip tests the enclosing levels' stencil bits.
+    stencilFromScissor(pass);
     Clip clip;
     clip.inverted = inverted;
     clip.threshold = alphaThreshold;
@@ -595,15 +655,62 @@ void GLRenderer::beginClipMask(float alphaThreshold, bool inverted) {
         log("GL renderer: clips nest deeper than %d stencil bits; the deeper ones do not clip",
             pass.stencilBits);
     }
+    clip.heldBack = !clip.ignored && !inverted && pass.clips.empty();
     pass.clips.push_back(clip);
-    if (!clip.ignored) {
-        // This level's bit starts as "outside" everywhere; the mask quads flip it.
-        GLuint bit = 1u << (pass.clips.size() - 1);
-        glStencilMask(bit);
-        glClearStencil(inverted ? 0xFF : 0);
-        glClear(GL_STENCIL_BUFFER_BIT);
-    }
+    if (!clip.ignored && !clip.heldBack) clearStencilLevel(pass.clips.size() - 1, inverted);
     applyClipState(pass);
+}
+
+void GLRenderer::clearStencilLevel(std::size_t level, bool inverted) {
+    // This level's bit starts as "outside" everywhere; the mask quads flip it.
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(1u << level);
+    glClearStencil(inverted ? 0xFF : 0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+bool GLRenderer::scissorBoxFor(const Clip& clip, const Pass& pass, int (&box)[4]) const {
+    if (clip.mask.size() != 1) return false;
+    const Quad& quad = clip.mask.front();
+    // Untextured, it marks every pixel it covers or none; at full alpha, every one.
+    if (quad.texture || (clip.threshold < 1 && quad.color.a != 255)) return false;
+    const Vec2* c = quad.corners;
+    if (c[0].y != c[1].y || c[2].y != c[3].y || c[0].x != c[2].x || c[1].x != c[3].x) return false;
+    if (pass.designSize.width <= 0 || pass.designSize.height <= 0) return false;
+    const double scaleX = pass.viewportWidth / static_cast<double>(pass.designSize.width);
+    const double scaleY = pass.viewportHeight / static_cast<double>(pass.designSize.height);
+    const double edges[4] = {pass.viewportX + std::min(c[0].x, c[1].x) * scaleX,
+                             pass.viewportY + std::min(c[0].y, c[2].y) * scaleY,
+                             pass.viewportX + std::max(c[0].x, c[1].x) * scaleX,
+                             pass.viewportY + std::max(c[0].y, c[2].y) * scaleY};
+    long whole[4];
+    for (int i = 0; i < 4; ++i) {
+        // On whole pixels the rectangle covers exactly the pixels whose centres it holds, as the box does.
+        whole[i] = std::lround(edges[i]);
+        if (std::abs(edges[i] - static_cast<double>(whole[i])) > 1e-3 || std::abs(edges[i]) > 1e6)
+            return false;
+    }
+    if (whole[2] <= whole[0] || whole[3] <= whole[1]) return false;
+    box[0] = static_cast<int>(whole[0]);
+    box[1] = static_cast<int>(whole[1]);
+    box[2] = static_cast<int>(whole[2] - whole[0]);
+    box[3] = static_cast<int>(whole[3] - whole[1]);
+    return true;
+}
+
+void GLRenderer::stencilFromScissor(Pass& pass) {
+    for (std::size_t level = 0; level < pass.clips.size(); ++level) {
+        Clip& clip = pass.clips[level];
+        if (!clip.scissor) continue;
+        // The stencil the mask would have left: this level's bit set inside the box only.
+        clearStencilLevel(level, false);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip.box[0], clip.box[1], clip.box[2], clip.box[3]);
+        glClearStencil(0xFF);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        clip.scissor = false;
+    }
 }
 
 void GLRenderer::beginClipContent() {
@@ -613,6 +720,19 @@ void GLRenderer::beginClipContent() {
         return;
     }
     flush();
+    Clip& clip = pass.clips.back();
+    if (clip.heldBack) {
+        clip.heldBack = false;
+        clip.scissor = scissorBoxFor(clip, pass, clip.box);
+        if (!clip.scissor) {
+            clearStencilLevel(pass.clips.size() - 1, clip.inverted);
+            applyClipState(pass);
+            for (const Quad& quad : clip.mask)
+                drawQuad(quad);
+            flush();
+        }
+        clip.mask.clear();
+    }
     pass.clips.back().content = true;
     applyClipState(pass);
 }
@@ -630,7 +750,16 @@ void GLRenderer::endClip() {
 
 void GLRenderer::applyClipState(const Pass& pass) {
     std::size_t levels = std::min(pass.clips.size(), static_cast<std::size_t>(std::max(0, pass.stencilBits)));
-    if (levels == 0) {
+    marking_ = levels > 0 && !pass.clips[levels - 1].content;
+    const bool scissor = levels == 1 && pass.clips[0].scissor;
+    if (scissor) {
+        const int* box = pass.clips[0].box;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (levels == 0 || scissor || (marking_ && pass.clips[levels - 1].heldBack)) {
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         setThreshold(kNoThreshold);

@@ -65,6 +65,7 @@ private:
         // they may reach past the picture's edges (half a texel) before they would read a neighbour.
         Vec2 uvScale, uvOffset, uvMargin;
         bool ownTexture = false;  // kept out of the atlas for good
+        bool opaque = false;      // every texel's alpha is full, so its quads need no blending
         unsigned version = 0;
         int width = 0;
         int height = 0;
@@ -76,6 +77,12 @@ private:
         bool content = false;  // past beginClipContent
         float threshold = 1;
         bool ignored = false;  // deeper than the stencil bits allow
+        // An outermost mask is held back until its content begins: one rectangle on whole pixels
+        // clips as a scissor box, with no stencil to fill and test.
+        bool heldBack = false;
+        std::vector<Quad> mask;
+        bool scissor = false;
+        int box[4] = {0, 0, 0, 0};  // x, y, width, height in the framebuffer's pixels
     };
     // Where quads go: the frame, or a render target with its own stencil and clips.
     struct Pass {
@@ -106,6 +113,9 @@ private:
     void forget(const Texture2D* texture);
     void applyPass(const Pass& pass);
     void applyClipState(const Pass& pass);
+    void clearStencilLevel(std::size_t level, bool inverted);
+    bool scissorBoxFor(const Clip& clip, const Pass& pass, int (&box)[4]) const;
+    void stencilFromScissor(Pass& pass);
     void setThreshold(float threshold);
 
     std::unique_ptr<Surface> surface_;
@@ -124,6 +134,12 @@ private:
     const Texture2D* recentTexture_ = nullptr;
     TextureEntry* recentEntry_ = nullptr;
     std::vector<Vertex> vertices_;
+    // Whether every quad batched so far covers what lies under it, and how much of the view they
+    // cover: such a batch draws without blending.
+    bool batchOpaque_ = true;
+    float batchOpaqueArea_ = 0;
+    bool blending_ = true;
+    bool marking_ = false;  // quads mark a clip mask instead of drawing
     unsigned batchTexture_ = 0;
     int batchPage_ = -1;  // the atlas page batchTexture_ is, or -1
     int recentPage_ = -1;

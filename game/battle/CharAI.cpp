@@ -14,7 +14,6 @@
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/LayerManager.h"
-#include "game/common/FrameAnimation.h"
 #include "game/services/StoredValues.h"
 
 using engine::CallFunc;
@@ -55,12 +54,13 @@ float CharAI::headingOf(float dx, float dy) {
 engine::Sprite* CharAI::create(int t, Vec2 point) {
     type = t;
     spawnPoint = point;
-    std::vector<std::string> frames;
-    for (int i = 1; i <= 4; ++i)
-        frames.push_back(engine::formatString("Char/%d_walk0%d.png", t, i));
-    walkAnimation = animationOf(frames, 0.25f, true);
+    LayerManager* owner = LayerManager::getInstance();
+    const LayerManager::SoldierLook look = owner ? owner->soldierLook(t) : LayerManager::loadSoldierLook(t);
+    walkAnimation = look.walk;
     walkAnimate = engine::Animate::create(walkAnimation.get());
-    sprite = engine::Sprite::create(engine::formatString("Char/%d_walk01.png", t));
+    // Made as a sprite of the file makes it: the whole picture.
+    sprite = look.still ? engine::Sprite::createWithTexture(look.still.get())
+                        : engine::Sprite::create(engine::formatString("Char/%d_walk01.png", t));
     sprite->setPosition(point);
     return sprite;
 }

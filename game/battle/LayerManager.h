@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include "game/bases/PopUpDialogForLayer.h"
 
 namespace engine {
+class Animation;
 class Event;
 class Layer;
 class Ref;
 class Sprite;
+class Texture2D;
 class Touch;
 }  // namespace engine
 class BattleOwner;
@@ -145,6 +148,15 @@ public:
     // The hero's final blow in points: per-tap damage x combo x (1 + combo / 100).
     static int64_t finalBlowOf(int64_t perTap, int32_t combo);
 
+    // What every soldier of a type looks like: its walk cycle, and the picture it starts on (null
+    // when the file is missing). Loaded once for the battlefield, not at every spawn.
+    struct SoldierLook {
+        engine::RefPtr<engine::Animation> walk;
+        engine::RefPtr<engine::Texture2D> still;
+    };
+    static SoldierLook loadSoldierLook(int type);
+    const SoldierLook& soldierLook(int type);
+
     std::unique_ptr<BossAI> bossAI;
     std::unique_ptr<SpecialUnitManager> spUnitManager;
     std::vector<std::unique_ptr<CharAI>> fieldSoldiers;
@@ -186,5 +198,6 @@ private:
     engine::Vec2 visibleTopFor(const engine::Sprite* sparkle, float offsetY) const;
 
     std::array<ForwardBaseRow*, 9> rows_{};
+    std::map<int, SoldierLook> soldierLooks_;
     BattleOwner& owner_;
 };

@@ -1,11 +1,16 @@
 // LayerManager's soldier pools: 600 field records that spawn at the rows and the mother base and
 // march to the monster, 500 idle records around the mother base.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringUtils.h"
+#include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "game/app/Game.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/battle/BattleSupport.h"
@@ -13,6 +18,7 @@
 #include "game/battle/CharAI.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/MainLayer.h"
+#include "game/common/FrameAnimation.h"
 #include "game/services/StoredValues.h"
 
 using engine::Vec2;
@@ -68,6 +74,22 @@ void LayerManager::buildSoldierPools() {
         bool shown = status > 8 && (i < g.battlePower / 30 || (i <= 49 && g.firstStartGame));
         sprite->setVisible(shown);
     }
+}
+
+LayerManager::SoldierLook LayerManager::loadSoldierLook(int type) {
+    std::vector<std::string> frames;
+    for (int i = 1; i <= 4; ++i)
+        frames.push_back(engine::formatString("Char/%d_walk0%d.png", type, i));
+    SoldierLook look;
+    look.walk = animationOf(frames, 0.25f, true);
+    look.still = engine::Director::getInstance()->getTextureCache()->addImage(frames.front());
+    return look;
+}
+
+const LayerManager::SoldierLook& LayerManager::soldierLook(int type) {
+    auto found = soldierLooks_.find(type);
+    if (found == soldierLooks_.end()) found = soldierLooks_.emplace(type, loadSoldierLook(type)).first;
+    return found->second;
 }
 
 int LayerManager::GetTotalForwardAdded() const {
