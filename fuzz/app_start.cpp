@@ -2,7 +2,7 @@
 // The game-state record loads them as a launch does (the idle-score module with its credit for the
 // time away, then every persisted value), the app comes back to the foreground, and the main scene
 // plays a few frames, the catch-up of the time away among them. The main scene is built once per
-// process (its build takes seconds under the sanitizers); before each input the store's keys the
+// process (its build takes seconds under the sanitizers); after each input the store's keys the
 // game reads go back to what they held after that build, so an input replays alone.
 #include <algorithm>
 #include <cstdlib>
@@ -181,7 +181,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     app->backToBattle();
     {
         engine::KeyValueStore::Transaction input;
-        app->restore();
         std::string_view text = fuzz::bytes(data, size);
         while (!text.empty()) {
             const std::string_view line = text.substr(0, text.find('\n'));
@@ -202,5 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Back from the background: the idle credit again, the promotion, the catch-up re-armed.
     GameApp::getInstance()->applicationWillEnterForeground();
     fuzz::driver().step(kFrames);
+
+    // Undone within the input, so what the input stored is freed where the leak check counts.
+    engine::KeyValueStore::Transaction undo;
+    app->restore();
     return 0;
 }
