@@ -38,7 +38,7 @@ void noNegativePrices(T* prices, int count, const char* name, const std::string&
                                    engine::formatString("%s%s[%d]", where.c_str(), name, i));
 }
 
-// A ratio below 0, or none at all, would turn prices negative.
+// A ratio below 0 would turn prices negative; one that is no number at all loads as 0 too.
 void noNegativeRatios(float* ratios, int count, const std::string& where) {
     for (int i = 0; i < count; ++i) {
         if (ratios[i] >= 0) continue;
