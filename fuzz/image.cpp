@@ -10,6 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0;
     int height = 0;
     const bool sized = engine::readImageSize(path, width, height);
+    fuzz::require(!sized || (width > 0 && height > 0 && width <= engine::kMaxImageSide &&
+                             height <= engine::kMaxImageSide),
+                  "a size read from the header has a side of 0 or past the limit");
 
     engine::Image image;
     if (engine::decodeImage(data, size, image)) {

@@ -38,19 +38,19 @@ public:
     // The instance if it has been made, else null; makes nothing.
     static T* find() { return instance_; }
     // The next get makes a fresh instance. While it goes, get and find still answer the instance
-    // going, so that what its destructor ends (a scene's nodes, for one) can still reach it.
+    // going, so that what its destructor ends (a scene's nodes, for one) can still reach it. A
+    // Ref-counted one that a holder keeps alive outlives this call, no longer the instance.
     static void destroy() {
         T* instance = instance_;
         if (!instance || destroying_) return;
         destroying_ = true;
         unregisterSingleton(&Singleton::destroy);
         if constexpr (std::is_base_of_v<Ref, T>) {
-            instance_ = nullptr;
             instance->release();
         } else {
             delete instance;
-            instance_ = nullptr;
         }
+        instance_ = nullptr;
         destroying_ = false;
     }
 

@@ -53,7 +53,8 @@ public:
 
     // --- identity -------------------------------------------------------------------------
     int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    // Virtual: a node may keep a tag of its own apart from the one its parent finds it by.
+    virtual void setTag(int tag) { tag_ = tag; }
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
     int getLocalZOrder() const { return localZOrder_; }

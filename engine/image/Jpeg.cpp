@@ -195,9 +195,11 @@ bool readSize(ImageInput& input, int& width, int& height, std::string& error) {
         return false;
     }
     reader.start();
-    // Suspended means the file ended first; the frame header may still have come before that.
-    if (jpeg_read_header(&reader.info, TRUE) == JPEG_SUSPENDED && reader.info.image_width == 0) {
-        error = "the file ends before its frame header";
+    // Suspended means the file ended first; the frame header may still have come before that. A
+    // file cut within it may have given one side and not the other.
+    if (jpeg_read_header(&reader.info, TRUE) == JPEG_SUSPENDED &&
+        (reader.info.image_width == 0 || reader.info.image_height == 0)) {
+        error = "the file ends before its frame header gives the size";
         return false;
     }
     if (!withinLimits(reader.info, error)) return false;

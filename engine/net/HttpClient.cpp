@@ -4,6 +4,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 #include "engine/base/LibrarySymbol.h"
 #include "engine/base/Log.h"
@@ -11,11 +14,10 @@
 #include "engine/base/Singleton.h"
 
 namespace engine {
-namespace {
 
 // libcurl and the two dozen libraries it brings load on the worker before its first transfer, not
 // with the program: a start that sends a request at once need not wait for them.
-struct Curl {
+struct CurlFunctions {
     decltype(&curl_global_init) globalInit;
     decltype(&curl_easy_init) easyInit;
     decltype(&curl_easy_setopt) easySetopt;
@@ -27,27 +29,52 @@ struct Curl {
     decltype(&curl_slist_free_all) slistFreeAll;
 };
 
-// Null, logged once, when libcurl cannot be loaded. The library stays loaded for the process.
-const Curl* loadCurl() {
-    static const Curl* const loaded = []() -> const Curl* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        static Curl curl;
-        if (!library || !resolveSymbol(library, "curl_global_init", curl.globalInit) ||
-            !resolveSymbol(library, "curl_easy_init", curl.easyInit) ||
-            !resolveSymbol(library, "curl_easy_setopt", curl.easySetopt) ||
-            !resolveSymbol(library, "curl_easy_perform", curl.easyPerform) ||
-            !resolveSymbol(library, "curl_easy_getinfo", curl.easyGetinfo) ||
-            !resolveSymbol(library, "curl_easy_strerror", curl.easyStrerror) ||
-            !resolveSymbol(library, "curl_easy_cleanup", curl.easyCleanup) ||
-            !resolveSymbol(library, "curl_slist_append", curl.slistAppend) ||
-            !resolveSymbol(library, "curl_slist_free_all", curl.slistFreeAll)) {
-            log("http: libcurl cannot be loaded (%s); every request fails", dlerror());
-            return nullptr;
-        }
-        curl.globalInit(CURL_GLOBAL_DEFAULT);
-        return &curl;
-    }();
-    return loaded;
+namespace {
+
+std::atomic<SymbolLookup> symbolLookup{&dlsym};
+
+// False, with one log line, when libcurl or one of its functions cannot be found. The library
+// stays loaded for the process and is set up once.
+bool loadCurl(SymbolLookup lookup, CurlFunctions& curl) {
+    static void* const library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library || !resolveSymbol(library, "curl_global_init", curl.globalInit, lookup) ||
+        !resolveSymbol(library, "curl_easy_init", curl.easyInit, lookup) ||
+        !resolveSymbol(library, "curl_easy_setopt", curl.easySetopt, lookup) ||
+        !resolveSymbol(library, "curl_easy_perform", curl.easyPerform, lookup) ||
+        !resolveSymbol(library, "curl_easy_getinfo", curl.easyGetinfo, lookup) ||
+        !resolveSymbol(library, "curl_easy_strerror", curl.easyStrerror, lookup) ||
+        !resolveSymbol(library, "curl_easy_cleanup", curl.easyCleanup, lookup) ||
+        !resolveSymbol(library, "curl_slist_append", curl.slistAppend, lookup) ||
+        !resolveSymbol(library, "curl_slist_free_all", curl.slistFreeAll, lookup)) {
+        const char* why = dlerror();
+        log("http: libcurl cannot be loaded (%s); every request fails", why ? why : "a function is missing");
+        return false;
+    }
+    static std::once_flag setUp;
+    std::call_once(setUp, [&curl] { curl.globalInit(CURL_GLOBAL_DEFAULT); });
+    return true;
+}
+
+// The protocols a transfer may use, and those a redirect may lead to, by the names where this
+// libcurl has those options (7.85 on) and by the older bit masks where it has not.
+struct ProtocolOption {
+    CURLoption names;
+    CURLoption mask;
+};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+constexpr ProtocolOption kProtocolOptions[] = {{CURLOPT_PROTOCOLS_STR, CURLOPT_PROTOCOLS},
+                                               {CURLOPT_REDIR_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS}};
+#pragma GCC diagnostic pop
+
+bool restrictToHttp(const CurlFunctions& api, CURL* curl) {
+    for (const ProtocolOption& option : kProtocolOptions) {
+        if (api.easySetopt(curl, option.names, "http,https") == CURLE_OK) continue;
+        if (api.easySetopt(curl, option.mask, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)) !=
+            CURLE_OK)
+            return false;
+    }
+    return true;
 }
 
 size_t appendTo(char* data, size_t size, size_t count, void* out) {
@@ -87,7 +114,11 @@ void HttpClient::destroyInstance() {
     Singleton<HttpClient>::destroy();
 }
 
-HttpClient::HttpClient() {
+void HttpClient::setSymbolLookup(SymbolLookup lookup) {
+    symbolLookup = lookup ? lookup : &dlsym;
+}
+
+HttpClient::HttpClient() : lookup_(symbolLookup) {
     worker_ = std::thread([this] { run(); });
 }
 
@@ -162,7 +193,12 @@ void HttpClient::run() {
 }
 
 void HttpClient::perform(const Job& job, HttpResponse& response) {
-    const Curl* api = loadCurl();
+    if (!curlLoaded_) {
+        curl_ = std::make_unique<CurlFunctions>();
+        if (!loadCurl(lookup_, *curl_)) curl_.reset();
+        curlLoaded_ = true;
+    }
+    const CurlFunctions* api = curl_.get();
     if (!api) {
         response.error_ = "libcurl cannot be loaded";
         return;
@@ -170,6 +206,15 @@ void HttpClient::perform(const Job& job, HttpResponse& response) {
     CURL* curl = api->easyInit();
     if (!curl) {
         response.error_ = "cannot start a transfer";
+        return;
+    }
+    // Without the restriction a URL from a reply could read a local file or reach another service.
+    if (!restrictToHttp(*api, curl)) {
+        if (!restrictionMissingLogged_)
+            log("http: this libcurl cannot keep transfers to http and https; every request is refused");
+        restrictionMissingLogged_ = true;
+        response.error_ = "this libcurl cannot keep transfers to http and https";
+        api->easyCleanup(curl);
         return;
     }
     char error[CURL_ERROR_SIZE] = {};
@@ -182,8 +227,6 @@ void HttpClient::perform(const Job& job, HttpResponse& response) {
     api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job.connectTimeout));
     api->easySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job.readTimeout));
     api->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
-    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     BodySink body{&response.data_, job.maxResponseSize};
     api->easySetopt(curl, CURLOPT_WRITEFUNCTION, appendWithin);
     api->easySetopt(curl, CURLOPT_WRITEDATA, &body);

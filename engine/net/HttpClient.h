@@ -5,16 +5,19 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/base/LibrarySymbol.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
+struct CurlFunctions;
 class HttpClient;
 class HttpResponse;
 template <typename T>
@@ -102,6 +105,11 @@ public:
     void setTimeoutForConnect(int seconds) { connectTimeout_ = seconds; }
     void setTimeoutForRead(int seconds) { readTimeout_ = seconds; }
 
+    // Where the clients made from now on find libcurl's functions: dlsym, or (for tests) a stand-in
+    // that plays an older or lesser libcurl; null restores dlsym. A libcurl that cannot keep the
+    // transfers to http and https gets every request refused, with one log line.
+    static void setSymbolLookup(SymbolLookup lookup);
+
 private:
     // What the worker needs of a request, copied on the main thread: reference counts are not
     // thread-safe, so the worker never touches the request itself.
@@ -120,7 +128,8 @@ private:
     HttpClient();
     ~HttpClient();
     void run();
-    static void perform(const Job& job, HttpResponse& response);
+    // On the worker, which alone touches what follows the lookup.
+    void perform(const Job& job, HttpResponse& response);
 
     std::thread worker_;
     std::mutex mutex_;
@@ -130,6 +139,11 @@ private:
     std::atomic<std::size_t> inFlight_{0};
     int connectTimeout_ = 30;
     int readTimeout_ = 60;
+    const SymbolLookup lookup_;
+    // libcurl's functions, looked up before the first transfer; null when that failed.
+    std::unique_ptr<CurlFunctions> curl_;
+    bool curlLoaded_ = false;
+    bool restrictionMissingLogged_ = false;
 };
 
 }  // namespace engine

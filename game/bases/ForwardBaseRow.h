@@ -40,7 +40,8 @@ public:
 
     // Row n = 1..9; Level1 to Level9 name the nine.
     explicit ForwardBaseRow(int row);
-    ~ForwardBaseRow();
+    // Virtual: Level1 to Level9 derive from it, and a row may be owned by its base.
+    virtual ~ForwardBaseRow();
     ForwardBaseRow(const ForwardBaseRow&) = delete;
     ForwardBaseRow& operator=(const ForwardBaseRow&) = delete;
 

@@ -447,9 +447,10 @@ void BossAI::CannonAddCoinCallBack(engine::Ref*, bool hit) {
     int64_t total = loadStoredCounter("TOTAL_CANNON_ATTACK_ADD_COIN", 0);
     if (hit) {
         int64_t damage = cannonDamageByLevel[motherBaseLevel()];
+        int64_t pay = multiplySaturating(damage, 10);
         hpChange = -damage;
-        game->addCoin(damage * 10);
-        total = addSaturating(total, damage * 10);
+        game->addCoin(pay);
+        total = addSaturating(total, pay);
         float frameX = hpFrame->getPositionX();
         addFloatingNumber("UI/numbers/num_text_red.png", "-" + StrByHP(damage), Vec2(frameX, 0),
                           Vec2(frameX, -40), Vec2(0, 0.5f));

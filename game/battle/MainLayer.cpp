@@ -74,7 +74,7 @@ std::string MainLayer::GetStringByScore(long long value) {
 }
 
 std::string MainLayer::baseFile(const char* rest) const {
-    return formatString("MotherBase/mother_base0%d%s", cannonType, rest);
+    return formatString("MotherBase/mother_base0%d%s", cannonType_, rest);
 }
 
 void MainLayer::init(engine::Layer* layer, int) {
@@ -122,7 +122,7 @@ void MainLayer::init(engine::Layer* layer, int) {
     battleLayer->addChild(baseNode, z);
     battleLayer->addChild(gauge, z + 10);
 
-    cannonType = storedCannonType();
+    setCannonType(storedCannonType());
     SetAIPos();
     Upgrade();
 
@@ -131,10 +131,10 @@ void MainLayer::init(engine::Layer* layer, int) {
     std::copy(damage, damage + 4, shotDamage);
     std::copy(power, power + 4, attackPerSecond);
     menuClosed = false;
-    attackLabel->setString("ATTACK POWER: " + GetStringByScore(shotDamage[cannonType - 1]));
+    attackLabel->setString("ATTACK POWER: " + GetStringByScore(shotDamage[cannonType_ - 1]));
 
     battleLayer->addChild(effectLayer, z - 1);
-    ChangeCannon(cannonType);
+    ChangeCannon(cannonType_);
 }
 
 void MainLayer::SetAIPos() {
@@ -241,11 +241,15 @@ void MainLayer::Upgrade() {
     battleLayer->addChild(menuToggleMenu, 8200);
 }
 
+void MainLayer::setCannonType(int type) {
+    cannonType_ = type == 0 ? 1 : std::clamp(type, 1, 4);
+    if (type != cannonType_ && type != 0)
+        engine::log("battle: cannon type %d is out of range; the base shows type %d", type, cannonType_);
+}
+
 void MainLayer::ChangeCannon(int type) {
     data().saveData("DATA_SAVE_USER_CANNON_TYPE", type);
-    cannonType = type == 0 ? 1 : std::clamp(type, 1, 4);
-    if (type != cannonType && type != 0)
-        engine::log("battle: cannon type %d is out of range; the base shows type %d", type, cannonType);
+    setCannonType(type);
 
     float cx = centreX();
     baseSprite->setTexture(baseFile("_idle01.png"));
@@ -261,8 +265,8 @@ void MainLayer::ChangeCannon(int type) {
     baseLight->setPosition(rest);
 
     levelLabel->setString(
-        formatString(isJapaneseDevice() ? "マザーベース LV.%d" : "MOTHER BASE LV.%d", cannonType));
-    ChangeCannonSp(cannonType);
+        formatString(isJapaneseDevice() ? "マザーベース LV.%d" : "MOTHER BASE LV.%d", cannonType_));
+    ChangeCannonSp(cannonType_);
 
     charge = 0;
     gaugeBar->setPercentage(0);
@@ -285,7 +289,7 @@ void MainLayer::ChangeCannonSp(int type) {
     }
     if (levelMaxLabel) levelMaxLabel->setVisible(top);
     if (!top) nextOutline->setTexture(formatString("UI/mother base outline/base0%d_idle.png", type + 1));
-    attackLabel->setString("ATTACK POWER: " + GetStringByScore(shotDamage[cannonType - 1]));
+    attackLabel->setString("ATTACK POWER: " + GetStringByScore(shotDamage[cannonType_ - 1]));
 }
 
 void MainLayer::CannonbtnCallback(engine::Ref*) {
@@ -318,7 +322,7 @@ void MainLayer::CannonbtnCallback(engine::Ref*) {
     gaugeBar->setPercentage(0);
     gaugeFull->setVisible(true);
     firePending = true;
-    game->cannonOpenTime = static_cast<float>(openFrames[cannonType - 1]) / 10;
+    game->cannonOpenTime = static_cast<float>(openFrames[cannonType_ - 1]) / 10;
     if (shotsSinceOpen == 0) game->cannonCutIn = true;
     shotsSinceOpen += 1;
     menuToggleMenu->setEnabled(false);
@@ -350,9 +354,9 @@ void MainLayer::update(float) {
             gaugeFull->setVisible(false);
             gauge->setVisible(false);
             baseSprite->setTexture(baseFile("_open01.png"));
-            baseSprite->setPosition(baseSprite->getPosition() + openOffset[cannonType - 1]);
+            baseSprite->setPosition(baseSprite->getPosition() + openOffset[cannonType_ - 1]);
             std::vector<std::string> frames;
-            for (int i = 1; i <= openFrames[cannonType - 1]; ++i)
+            for (int i = 1; i <= openFrames[cannonType_ - 1]; ++i)
                 frames.push_back(baseFile(formatString("_open%d%d.png", i / 10, i % 10).c_str()));
             baseSprite->runAction(Sequence::create(
                 engine::Animate::create(animationOf(frames, 0.1f, false)), DelayTime::create(0.5f),
@@ -399,10 +403,10 @@ void MainLayer::RemoveSpriteCallback(engine::Ref*, engine::Sprite* sprite) {
 
 void MainLayer::AddCannonFire() {
     int level = Game::getInstance()->enableLevel;
-    float muzzle = baseSprite->getContentSize().height + 100 - muzzleOffset[cannonType - 1].y;
+    float muzzle = baseSprite->getContentSize().height + 100 - muzzleOffset[cannonType_ - 1].y;
     float end = static_cast<float>(level * 250 + 655);
     float impact = static_cast<float>(level * 250 + 755);
-    if (cannonType <= 2) {
+    if (cannonType_ <= 2) {
         addBullet(muzzle, end, impact);
     } else {
         addBeam(muzzle, end, impact);
@@ -439,7 +443,7 @@ void MainLayer::addBullet(float muzzle, float end, float impact) {
         sprite->setScale(0, 0);
 
     engine::Sprite* bullet =
-        addEffect(formatString("effects/Cannoneffects/bullet0%d.png", cannonType), Vec2(cx, flameTop), 0);
+        addEffect(formatString("effects/Cannoneffects/bullet0%d.png", cannonType_), Vec2(cx, flameTop), 0);
     float flight = openingLevelDelay() + 0.5f;
     addExplosion(impact, flight);
     bullet->runAction(
@@ -462,7 +466,7 @@ void MainLayer::addBullet(float muzzle, float end, float impact) {
 void MainLayer::addBeam(float muzzle, float end, float impact) {
     playSfxOnce("sounds/SFX/cannon3-4_fire.mp3");
     float cx = centreX();
-    int beam = cannonType - 2;
+    int beam = cannonType_ - 2;
     auto piece = [this, beam, cx](const char* kind, float y) {
         engine::Sprite* sprite =
             addEffect(formatString("effects/Cannoneffects/beam%d_%s01.png", beam, kind), Vec2(cx, y), 0);
@@ -508,7 +512,7 @@ void MainLayer::DisableCannonCallback(engine::Ref*) {
     }
     cannonState = 3;
     std::vector<std::string> frames;
-    for (int i = openFrames[cannonType - 1]; i >= 1; --i)
+    for (int i = openFrames[cannonType_ - 1]; i >= 1; --i)
         frames.push_back(baseFile(formatString("_open%d%d.png", i / 10, i % 10).c_str()));
     baseSprite->runAction(Sequence::create(engine::Animate::create(animationOf(frames, 0.1f, false)),
                                            CallFunc::create([this] { IdleCannonCallback(nullptr); })));
@@ -529,7 +533,7 @@ void MainLayer::IdleCannonCallback(engine::Ref*) {
 }
 
 Vec2 MainLayer::restingPlace() const {
-    int y = static_cast<int>(baseSprite->getContentSize().height / 2 + 120) + (cannonType == 3 ? 20 : 0);
+    int y = static_cast<int>(baseSprite->getContentSize().height / 2 + 120) + (cannonType_ == 3 ? 20 : 0);
     return Vec2(centreX(), static_cast<float>(y));
 }
 

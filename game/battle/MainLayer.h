@@ -35,7 +35,9 @@ public:
     // its charge has drained, shows the missile count.
     void update(float dt);
     // The base's attack power per second, in points.
-    int64_t getAttackBySecond() const { return attackPerSecond[cannonType - 1]; }
+    int64_t getAttackBySecond() const { return attackPerSecond[cannonType_ - 1]; }
+    // 1..4, the type the base shows; every table below is read at cannonType() - 1.
+    int32_t cannonType() const { return cannonType_; }
     // Switches the base to a cannon type and empties the charge; 0 and other values outside 1..4
     // are stored as given and shown as the nearest type.
     void ChangeCannon(int type);
@@ -96,8 +98,6 @@ public:
     // Shots since the base last opened from closed; only the first raises the cut-in.
     int32_t shotsSinceOpen = 0;
     engine::Menu* menuToggleMenu = nullptr;
-    // 1..4; every table below is read at cannonType - 1.
-    int32_t cannonType = 1;
     int32_t openFrames[4] = {};
     engine::Vec2 openOffset[4];
     // The shot starts at the base's height + 100 - this y.
@@ -112,6 +112,9 @@ public:
     engine::Label* levelMaxLabel = nullptr;
 
 private:
+    // The one writer of cannonType_, which keeps it within 1..4: 0 shows as 1, and another value
+    // outside logs and shows as the nearest type.
+    void setCannonType(int type);
     void SetAIPos();
     void Upgrade();
     void ChangeCannonSp(int type);
@@ -123,4 +126,6 @@ private:
     std::string baseFile(const char* rest) const;
     // Where the base of the current type stands closed.
     engine::Vec2 restingPlace() const;
+
+    int32_t cannonType_ = 1;
 };

@@ -163,7 +163,9 @@ bool TitleScene::init() {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
     // The back key is taken and does nothing.
-    dispatcher->addEventListenerWithSceneGraphPriority(engine::EventListenerKeyboard::create(), this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
     scheduleUpdate();
 
     firstStart = data().loadData("KEY_FIRST_START", true);
@@ -457,6 +459,24 @@ void TitleScene::optionBtnCallback(engine::Ref*) {
     if (game().dialogOpen) return;
     optionDialog->show();
     game().optionShown = true;
+}
+
+// --- handlers no button is bound to -----------------------------------------------------------------
+
+void TitleScene::moreAppsBtnCallback(engine::Ref*) {
+    resetRestTimer();
+    adsManager->showMoreApp(this);
+}
+
+void TitleScene::gameCenterBtnCallback(engine::Ref*) {
+    resetRestTimer();
+    game().showLeaderboard("score_ranking", false);
+}
+
+void TitleScene::dialogAdsRestCloseBtnCallback(engine::Ref*) {
+    resetRestTimer();
+    if (restDialog) restDialog->setVisible(false);
+    restDialog = nullptr;
 }
 
 void TitleScene::removeLabelCallBack(engine::Node* label) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Event.h"
 #include "engine/core/Menu.h"
 #include "game/app/Listeners.h"
 #include "game/battle/BattleOwner.h"
@@ -97,6 +98,24 @@ public:
     void removeSpriteCallBack(engine::Node* sprite);
     void blankCallback(engine::Ref* sender) {}
     void btnEmptyCallBack(engine::Ref* sender) {}
+
+    // --- handlers no button or view of this game is bound to (TitleScene.cpp) -------------------
+    // The tabs between a my-page view, a to-do view and the battle: those views are never built,
+    // so there is nothing to switch.
+    void myPageBtnCallback(engine::Ref* sender) {}
+    void toDoListBtnCallback(engine::Ref* sender) {}
+    void GameBtnCallback(engine::Ref* sender) {}
+    // The ad manager's more-apps page, over the scene.
+    void moreAppsBtnCallback(engine::Ref* sender);
+    // The leaderboard "score_ranking", or a sign-in first.
+    void gameCenterBtnCallback(engine::Ref* sender);
+    void achievementBtnCallback(engine::Ref* sender) {}
+    void signInBtnCallback(engine::Ref* sender) {}
+    void signOutBtnCallback(engine::Ref* sender) {}
+    // The rest popup's close button: hides the popup and lets go of it.
+    void dialogAdsRestCloseBtnCallback(engine::Ref* sender);
+    // The back key's release: taken, and nothing follows.
+    void onKeyReleased(engine::KeyCode key, engine::Event* event) {}
 
     // --- the frame (TitleSceneFrame.cpp) -------------------------------------------------------
     void BossHpProress();

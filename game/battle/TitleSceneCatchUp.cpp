@@ -3,6 +3,7 @@
 // missiles and row hits whose times the departure drew.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,16 @@ void TitleScene::checkSaveProcress() {
     const int64_t last = loadStoredCounter("LOCAL_TIME_BY_PHONE", now);
     // With the clock set back there is no time away to measure yet; a later frame tries again.
     if (last > now) return;
-    const int64_t elapsed = now - last;
+    const int64_t elapsed = subtractSaturating(now, last);
+    // Only a damaged time of leaving lies that far back: like a wrong clock, it gives nothing to
+    // credit, and no later frame would measure it any better.
+    if (elapsed == std::numeric_limits<int64_t>::max()) {
+        engine::log("catch-up: the time of leaving %lld is too far back to measure; nothing is credited",
+                    static_cast<long long>(last));
+        data().saveData("MY_SAVED_TIME_GAME_FLAG", true);
+        g.offlineCatchUpDone = true;
+        return;
+    }
     engine::log("catch-up: %lld s away", static_cast<long long>(elapsed));
 
     // A process killed in the middle keeps either the whole replay or none of it.

@@ -268,3 +268,8 @@ void KillBossScene::shareCapscreen(bool succeeded, const std::string&) {
     if (!succeeded) return;
     shareGame(engine::FileAccess::getWritablePath() + kCaptureFile);
 }
+
+void KillBossScene::saveFileComplete(engine::RenderTexture*, const std::string&) {
+    shareGameWithCasualties(engine::FileAccess::getWritablePath() + "Result.png", battleCasualties);
+    Game::getInstance()->dialogOpen = false;
+}

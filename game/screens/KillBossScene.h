@@ -8,6 +8,7 @@
 namespace engine {
 class MenuItem;
 class Ref;
+class RenderTexture;
 class Sprite;
 class Texture2D;
 }  // namespace engine
@@ -41,6 +42,10 @@ public:
     void captureBtnCallback(engine::Ref* sender);
     // Shares the captured picture; a failed capture shares nothing.
     void shareCapscreen(bool succeeded, const std::string& outputFile);
+    // The share after a render texture was saved, which no flow of the game reaches: whatever was
+    // saved, it shares "Result.png" of the writable path with this battle's casualties, and lets
+    // the game go on (Game::dialogOpen cleared).
+    void saveFileComplete(engine::RenderTexture* renderTexture, const std::string& fileName);
 
     engine::Sprite* capturedSprite = nullptr;
     std::string captions[kRows];

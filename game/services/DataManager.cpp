@@ -63,6 +63,14 @@ bool read<int>(const std::string& text, int& value) {
     return error == std::errc() && stop != at;
 }
 
+// The document as JSON text; false, with the text cut short, when the writer meets a value JSON has
+// no text for (a number that is not finite). The writer recurses through the nesting: documents
+// come from parseJson, within its depth limit, and gain only string members after it.
+bool writeDocument(const rapidjson::Document& document, rapidjson::StringBuffer& buffer) {
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    return document.Accept(writer);
+}
+
 }  // namespace
 
 DataManager* DataManager::getInstance() {
@@ -180,11 +188,14 @@ void DataManager::saveDataCloud(const std::string& key, const std::string& text)
         engine::log("data: the cloud document is not a JSON object; %s is not kept in it", key.c_str());
     }
 
-    // The writer recurses through the nesting; the document, parsed within the depth limit and given
-    // only string members since, stays within it.
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
+    if (!writeDocument(document, buffer)) {
+        // The client keeps the last good save it was handed: half a document would replace it with
+        // one the next load refuses.
+        engine::log("data: the cloud document does not write out as JSON; %s is not sent to the cloud",
+                    key.c_str());
+        return;
+    }
     GameServices::getInstance()->saveGameData(
         kCloudSaveName, reinterpret_cast<const uint8_t*>(buffer.GetString()), buffer.GetSize());
 }
@@ -210,5 +221,15 @@ std::string DataManager::loadDataLocal(const std::string& key, const std::string
 void DataManager::onLoadGameData(const std::string& text) {
     std::optional<rapidjson::Document> parsed =
         parseJson(text, "data: the cloud saved game", "the cloud document is kept");
-    if (parsed) cloudDocument_ = std::make_unique<rapidjson::Document>(std::move(*parsed));
+    if (!parsed) return;
+    // The reader takes a number past the double range as infinity, which no JSON writer can write
+    // back: every later cloud save would break off at it.
+    rapidjson::StringBuffer written;
+    if (!writeDocument(*parsed, written)) {
+        engine::log(
+            "data: the cloud saved game holds a number beyond the double range; the cloud "
+            "document is kept");
+        return;
+    }
+    cloudDocument_ = std::make_unique<rapidjson::Document>(std::move(*parsed));
 }

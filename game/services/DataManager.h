@@ -40,11 +40,13 @@ public:
 
     // Cloud: saves replace or add the key's string member in the cloud document and hand the whole
     // document to the game-services client as the saved game "TestCloud"; nothing is stored
-    // locally. Database: saves keep nothing. In both, loads give the default.
+    // locally. A document that does not write out whole is not handed on, so the client keeps the
+    // last good one. Database: saves keep nothing. In both, loads give the default.
     void setStorageMode(StorageMode mode) { mode_ = mode; }
 
     // A saved game delivered by the game-services client becomes the cloud document; text that is
-    // not JSON, or nests deeper than the game's documents may, leaves the document as it was.
+    // not JSON, nests deeper than the game's documents may, or holds a number beyond the double
+    // range (which could not be written back), leaves the document as it was.
     void onLoadGameData(const std::string& text);
     // The game-services client has written the cloud copy; nothing depends on the outcome.
     void onSaveGameData(bool success) {}

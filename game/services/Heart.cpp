@@ -1,11 +1,13 @@
 #include "game/services/Heart.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "game/common/Int64Math.h"
 #include "game/services/DataManager.h"
 #include "game/services/HeartManager.h"
 #include "game/services/Settings.h"
+#include "game/services/StoredValues.h"
 
 namespace {
 
@@ -33,7 +35,9 @@ void Heart::init(int maxHearts, int secondsPerHeart) {
 }
 
 void Heart::loadData() {
-    heartCount = DataManager::getInstance()->loadData(kCountKey, maxHeart);
+    // Only a damaged store holds a count outside 0..the maximum: below 0 it would keep the player
+    // without lives for as long as the refill takes to climb back.
+    heartCount = loadStoredInRange(kCountKey, maxHeart, 0, std::max(maxHeart, 0));
     int due = manager->getNewHeartsCount(secondPerHeart);
     int status = manager->getStatus();
     if (status == 1) {

@@ -7,7 +7,8 @@ class HeartManager;
 
 // A lives counter: up to a maximum (5 by default), one life back every period (1800 s by default)
 // while below it, the lives of the time the app was closed credited at the next init. The count is
-// stored as "HEART_COUNT" on every change; the time base lives in the manager. The trusted-time
+// stored as "HEART_COUNT" on every change and loads within 0..the maximum (one log line for a
+// stored count outside it); the time base lives in the manager. The trusted-time
 // endpoint comes from the settings "time_host" and "time_credential" (a secret). Main thread only.
 class Heart {
 public:

@@ -1,5 +1,6 @@
 #include "game/services/Trillion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Clock.h"
@@ -256,7 +257,9 @@ int64_t Trillion::getBuyItemCost(int index) const {
         }
         if (cost == INT64_MAX) break;
     }
-    return cost;
+    // Increments that fall past the first twenty can take the price below 0, which would pay the
+    // player for buying.
+    return std::max<int64_t>(cost, 0);
 }
 
 bool Trillion::canBuyItem(int index) const {

@@ -25,12 +25,16 @@ struct TrillionItemInfo {
 };
 
 // The idle-score table, "Trillion/trillion.xml". Missing, every value is 0 and the ten rows exist
-// zero-filled.
+// zero-filled. The file can be replaced: a price or a ratio of prices below 0, hours of time away
+// outside 0..kMostSleepHours or a SleepRatio below 0 load as the nearest value in range, one log
+// line each.
 class TrillionRes : public XmlRes {
 public:
     static constexpr const char* kFile = "Trillion/trillion.xml";
     static constexpr int kItems = 10;
     static constexpr int kTapLevels = 6;
+    // A year: the module credits the time away an hour a step.
+    static constexpr int64_t kMostSleepHours = 366 * 24;
 
     TrillionRes();
     void init() { XmlRes::init(kFile); }

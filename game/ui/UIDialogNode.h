@@ -61,8 +61,8 @@ public:
     // Above the frame, below the text.
     void addContentNode(engine::Node* node);
 
-    // The dialog's own tag, apart from the node's.
-    void setTag(int tag) { dialogTag = tag; }
+    // The dialog's own tag, apart from the node's: set through a node pointer too.
+    void setTag(int tag) override { dialogTag = tag; }
     int getTag() const { return dialogTag; }
 
     void closeBtnCallback(engine::Ref* sender);

@@ -35,6 +35,16 @@ struct AsksForItself {
     static inline AsksForItself* seenWhileGoing = nullptr;
 };
 
+// Makes itself again if it can while it goes, as TRELM's end reaches for TRELM; Ref-counted or not.
+template <typename Base>
+struct AsksToMakeItself : Base {
+    AsksToMakeItself() { ++made; }
+    ~AsksToMakeItself() { seenWhileGoing = Singleton<AsksToMakeItself>::get(); }
+    static inline int made = 0;
+    static inline AsksToMakeItself* seenWhileGoing = nullptr;
+};
+struct NoBase {};
+
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,6 +89,21 @@ TEST_F(SingletonTest, WhileItGoesItStillAnswersForItself) {
     engine::destroyAllSingletons();
     EXPECT_EQ(AsksForItself::seenWhileGoing, instance);
     EXPECT_EQ(Singleton<AsksForItself>::find(), nullptr);
+}
+
+template <typename Kind>
+void expectGetAnswersTheInstanceWhileItGoes() {
+    Kind* instance = Singleton<Kind>::get();
+    Kind::made = 0;
+    engine::destroyAllSingletons();
+    EXPECT_EQ(Kind::seenWhileGoing, instance);
+    EXPECT_EQ(Kind::made, 0) << "no second instance made";
+    EXPECT_EQ(Singleton<Kind>::find(), nullptr) << "none registered either";
+}
+
+TEST_F(SingletonTest, WhileEitherKindGoesGetAnswersItAndMakesNoOther) {
+    expectGetAnswersTheInstanceWhileItGoes<AsksToMakeItself<NoBase>>();
+    expectGetAnswersTheInstanceWhileItGoes<AsksToMakeItself<engine::Ref>>();
 }
 
 TEST_F(SingletonTest, ARefCountedOneIsReleasedSoAHolderKeepsItAlive) {

@@ -367,6 +367,7 @@ TEST(ImageFixtures, DamagedFilesAreRefusedWithOneLogLineEach) {
         {"jpeg_huffman_counts_over_256.jpg", false},  // code counts overflowing the Huffman table
         {"png_idat_of_2_gb.png", true},               // an image-data chunk declaring about 2 GB
         {"png_empty_first_idat.png", true},           // an empty first image-data chunk
+        {"jpeg_cut_in_frame_header.jpg", false},      // cut after the width, before the height
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

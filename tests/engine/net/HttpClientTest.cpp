@@ -1,22 +1,63 @@
+#include <curl/curl.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <thread>
 
 #include "LocalHttpServer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
 #include "engine/testing/Driver.h"
+#include "engine/testing/LogCapture.h"
 
 using namespace engine;
 using engine::testing::Driver;
+using engine::testing::LogCapture;
 
 namespace {
 
+// libcurl as one without some options would be: its setopt answers that it does not know them, and
+// passes every other option to the real one.
+using Setopt = CURLcode (*)(CURL*, CURLoption, ...);
+Setopt realSetopt = nullptr;
+std::set<CURLoption> missingOptions;
+
+CURLcode setoptWithoutSome(CURL* curl, CURLoption option, ...) {
+    if (missingOptions.count(option)) return CURLE_UNKNOWN_OPTION;
+    va_list arguments;
+    va_start(arguments, option);
+    CURLcode result;
+    // The option's number tells the type of its one argument.
+    if (option < CURLOPTTYPE_OBJECTPOINT) {
+        result = realSetopt(curl, option, va_arg(arguments, long));
+    } else if (option >= CURLOPTTYPE_OFF_T && option < CURLOPTTYPE_BLOB) {
+        result = realSetopt(curl, option, va_arg(arguments, curl_off_t));
+    } else {
+        result = realSetopt(curl, option, va_arg(arguments, void*));
+    }
+    va_end(arguments);
+    return result;
+}
+
+void* lookupWithoutSomeOptions(void* library, const char* name) {
+    void* found = dlsym(library, name);
+    if (std::strcmp(name, "curl_easy_setopt") != 0) return found;
+    realSetopt = reinterpret_cast<Setopt>(found);
+    return reinterpret_cast<void*>(&setoptWithoutSome);
+}
+
 class HttpClientTest : public ::testing::Test {
 protected:
-    ~HttpClientTest() override { HttpClient::destroyInstance(); }
+    ~HttpClientTest() override {
+        HttpClient::destroyInstance();
+        HttpClient::setSymbolLookup(nullptr);
+        missingOptions.clear();
+    }
 
     // Waits for the worker's completion to reach the main-thread queue, then runs one frame.
     bool runUntilAnswered(std::size_t answers) {
@@ -147,6 +188,58 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
         EXPECT_TRUE(response->getResponseData().empty());
     }
 }
+
+// On a libcurl without the options that name the protocols the older bit masks keep transfers to
+// http and https; on one without either nothing is sent at all.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+TEST_F(HttpClientTest, TransfersKeepToHttpWhateverOptionsTheLibcurlHasOrNoneIsSent) {
+    struct Case {
+        const char* what;
+        std::set<CURLoption> missing;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"the names", {}, true},
+        {"only the bit masks", {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR}, true},
+        {"the names for redirects missing", {CURLOPT_REDIR_PROTOCOLS_STR}, true},
+        {"neither",
+         {CURLOPT_PROTOCOLS_STR, CURLOPT_REDIR_PROTOCOLS_STR, CURLOPT_PROTOCOLS, CURLOPT_REDIR_PROTOCOLS},
+         false},
+    };
+    std::string file = driver.tempDir() + "/secret.txt";
+    FILE* out = std::fopen(file.c_str(), "w");
+    std::fputs("secret", out);
+    std::fclose(out);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpClient::destroyInstance();
+        responses.clear();
+        missingOptions = c.missing;
+        HttpClient::setSymbolLookup(&lookupWithoutSomeOptions);
+        server.script({200, "served"});
+        const std::size_t seen = server.requests().size();
+        LogCapture log;
+        HttpClient::getInstance()->send(post(server.url(), "x"));
+        HttpClient::getInstance()->send(post("file://" + file, ""));
+        HttpClient::getInstance()->send(post("ftp://127.0.0.1:1/", ""));
+        ASSERT_TRUE(runUntilAnswered(3));
+        EXPECT_EQ(responses[0]->isSucceed(), c.sent);
+        EXPECT_EQ(responses[0]->getResponseDataString(), c.sent ? "served" : "");
+        for (std::size_t i = 1; i < 3; ++i) {
+            EXPECT_FALSE(responses[i]->isSucceed()) << i;
+            EXPECT_TRUE(responses[i]->getResponseData().empty()) << i;
+        }
+        EXPECT_EQ(log.count("cannot keep transfers to http and https; every request is refused"),
+                  c.sent ? 0 : 1);
+        if (!c.sent) {
+            for (const auto& response : responses)
+                EXPECT_EQ(response->getErrorBuffer(), "this libcurl cannot keep transfers to http and https");
+            EXPECT_EQ(server.requests().size(), seen) << "nothing sent";
+        }
+    }
+}
+#pragma GCC diagnostic pop
 
 TEST_F(HttpClientTest, NothingListeningGivesAFailedResponse) {
     RefPtr<HttpRequest> request = post("http://127.0.0.1:1/", "x");

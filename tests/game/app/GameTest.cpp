@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "game/app/Game.h"
+#include "game/services/Trillion.h"
+#include "game/services/TrillionRes.h"
 #include "tests/game/GameTestSupport.h"
 
 using engine::LanguageType;
@@ -360,6 +363,23 @@ TEST_F(GameTest, LoadDataReplaysTheTimeAwayOnceTheTutorialIsOver) {
         game().loadData();
         EXPECT_EQ(game().offlineCatchUpDone, c.catchUpDone);
     }
+}
+
+// A replaced idle-score table with a cap of millions of years, and a time of leaving at the oldest
+// time there is: the credit stops at the table's most hours, and the launch at once.
+TEST_F(GameTest, TheCreditOfAHugeTimeAwayEndsAtTheTablesMostHours) {
+    Game& g = game();
+    g.trillion = std::make_unique<Trillion>();
+    g.trillion->init();
+    auto table = std::make_unique<TrillionRes>();
+    LogCapture log;
+    table->loadXML(IDLE_SOURCE_DIR "/tests/game/services/fixtures/trillion_max_sleep_hour_past_range.xml");
+    EXPECT_EQ(log.count("MaxSleepHour 2562047788015215"), 1);
+    g.trillion->table = std::move(table);
+    store().setStringForKey("TRILLION_KEY_LOCAL_TIME", "-9223372036854775808");
+    g.calcTrillionAfterSleep();
+    EXPECT_EQ(g.trillion->score, TrillionRes::kMostSleepHours * 3600) << "a point a second";
+    EXPECT_EQ(stored("TRILLION_KEY_LOCAL_TIME"), std::to_string(engine::Clock::now()));
 }
 
 TEST_F(GameTest, ScreenMetricsFollowTheFrame) {

@@ -532,7 +532,7 @@ TEST_F(BaseDialogTest, TheMotherBaseLevelsUpOnceAPageAndNotAtAllAtLevelThree) {
                                         {"DATA_SAVE_USER_CANNON_TYPE", "2"},
                                     }))
         << "the mother base keeps its new cannon";
-    EXPECT_EQ(motherBase().cannonType, 2);
+    EXPECT_EQ(motherBase().cannonType(), 2);
     EXPECT_EQ(takeSounds(), (Strings{"build_repair_base.mp3", "menu_in_out.mp3"}));
     game().score = 1000000000000;
     buy();
@@ -549,7 +549,7 @@ TEST_F(BaseDialogTest, TheMotherBaseLevelsUpOnceAPageAndNotAtAllAtLevelThree) {
     EXPECT_EQ(game().score, 9000000000000000000);
     EXPECT_TRUE(writtenSince(atMax).empty());
     EXPECT_EQ(takeSounds(), Strings{"purchase_fail.mp3"});
-    EXPECT_EQ(motherBase().cannonType, 2) << "no cannon changed since the one level-up";
+    EXPECT_EQ(motherBase().cannonType(), 2) << "no cannon changed since the one level-up";
 }
 
 TEST_F(BaseDialogTest, ARowDamagedUnderItsOpenPageClosesTheDialogAndSellsNothing) {

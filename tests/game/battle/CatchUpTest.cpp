@@ -228,4 +228,33 @@ TEST_F(CatchUpTest, TheMonsterIsNeverLeftBelowZeroAndTheShareCooldownRunsDown) {
     EXPECT_EQ(log.count("below 0"), 3);
 }
 
+// A time of leaving below the 64-bit range reads as its minimum; the time away from it does not fit
+// 64 bits, which is a wrong clock, not weeks of points.
+TEST_F(CatchUpTest, ATimeOfLeavingTooFarBackToMeasureCreditsNothingAndIsNotTriedAgain) {
+    for (const char* stored : {"-9223372036854775808", "-99999999999999999999999"}) {
+        SCOPED_TRACE(stored);
+        game().battlePower = 1000;
+        game().score = 0;
+        game().morale = 120;
+        game().spUnitCount = 3;
+        scene().captureCooldown = 500;
+        data().saveData("MY_SAVED_TIME_GAME_FLAG", false);
+        data().saveData("LOCAL_TIME_BY_PHONE", std::string(stored));
+        game().offlineCatchUpDone = false;
+        const std::string hp = storedMonsterHp();
+        engine::testing::LogCapture log;
+        replay();
+        EXPECT_TRUE(game().offlineCatchUpDone);
+        EXPECT_TRUE(data().loadData("MY_SAVED_TIME_GAME_FLAG", false));
+        EXPECT_EQ(game().score, 0);
+        EXPECT_EQ(game().spUnitCount, 3);
+        EXPECT_EQ(game().morale, 120);
+        EXPECT_FLOAT_EQ(scene().captureCooldown, 500);
+        EXPECT_EQ(storedMonsterHp(), hp);
+        step(3);
+        EXPECT_EQ(log.count("too far back to measure; nothing is credited"), 1);
+        EXPECT_EQ(log.count("s away"), 0);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BasesTestSupport.h"
@@ -50,6 +52,12 @@ protected:
         step();
     }
 };
+
+TEST_F(ForwardBaseRowTest, ARowOwnedThroughItsBaseGoesWhole) {
+    EXPECT_TRUE(std::has_virtual_destructor_v<ForwardBaseRow>) << "Level1 to Level9 derive from it";
+    std::unique_ptr<ForwardBaseRow> row = std::make_unique<Level4>();
+    EXPECT_EQ(row->number(), 4);
+}
 
 TEST_F(ForwardBaseRowTest, ANumberOutsideOneToNineGetsTheNearestRowWithALogLine) {
     for (auto [n, kept] : {std::pair{0, 1}, {-5, 1}, {10, 9}, {99, 9}}) {

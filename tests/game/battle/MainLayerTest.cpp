@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "BattleTestSupport.h"
@@ -191,6 +192,26 @@ TEST_F(MainLayerTest, TypesChangeTheBaseAndThePanel) {
     EXPECT_EQ(Driver::textOf(base().levelMaxLabel), "LEVEL MAX");
 }
 
+// Every table of the base is read at the type - 1: a type outside 1..4 would read past them.
+TEST_F(MainLayerTest, ACannonTypeOutsideOneToFourShowsAsTheNearestWithALogLine) {
+    struct Case {
+        int type;
+        int shown;
+        int64_t power;
+    };
+    const Case cases[] = {{5, 4, 2'500'000}, {-7, 1, 1}, {INT32_MAX, 4, 2'500'000}, {INT32_MIN, 1, 1}};
+    motherBase();
+    for (const Case& c : cases) {
+        LogCapture log;
+        base().ChangeCannon(c.type);
+        EXPECT_EQ(base().cannonType(), c.shown) << c.type;
+        EXPECT_EQ(base().getAttackBySecond(), c.power) << c.type;
+        EXPECT_EQ(Driver::textOf(base().levelLabel), "MOTHER BASE LV." + std::to_string(c.shown));
+        EXPECT_EQ(log.count("is out of range; the base shows type"), 1) << c.type;
+        EXPECT_EQ(data().loadData("DATA_SAVE_USER_CANNON_TYPE", 0), c.type) << "stored as given";
+    }
+}
+
 TEST_F(MainLayerTest, AStoredCannonTypeOutsideOneToFourGivesWayToTheBaseLevel) {
     struct Case {
         const char* stored;
@@ -206,11 +227,11 @@ TEST_F(MainLayerTest, AStoredCannonTypeOutsideOneToFourGivesWayToTheBaseLevel) {
         data().saveData("DATA_SAVE_USER_CANNON_TYPE", std::string(c.stored));
         game().baseLevel[0] = c.baseLevel;
         motherBase();
-        EXPECT_EQ(base().cannonType, c.type) << c.stored;
+        EXPECT_EQ(base().cannonType(), c.type) << c.stored;
         EXPECT_EQ(logs.count("not a cannon type"), c.logged ? 1 : 0) << c.stored;
     }
     base().ChangeCannon(0);
-    EXPECT_EQ(base().cannonType, 1);
+    EXPECT_EQ(base().cannonType(), 1);
     EXPECT_EQ(data().loadData("DATA_SAVE_USER_CANNON_TYPE", -5), 0) << "the store keeps the 0";
 }
 

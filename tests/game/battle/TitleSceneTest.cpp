@@ -18,12 +18,15 @@
 #include "engine/nodes/ProgressBar.h"
 #include "engine/storage/FileAccess.h"
 #include "engine/text/Label.h"
+#include "engine/webview/WebView.h"
+#include "game/ads/AdsManager.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/GameNode.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/MainLayer.h"
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/TitleScene.h"
+#include "game/platform/GameServices.h"
 #include "game/screens/OptionDialog.h"
 #include "game/screens/RecordDialog.h"
 #include "game/screens/TutorialDialog.h"
@@ -579,6 +582,56 @@ TEST_F(TitleSceneTest, TheSocialButtonOpensOnlyAWebPage) {
     EXPECT_EQ(log.count("not an http or https link"), 1);
     Settings::resetForTests();
     engine::Application::setOpenURLHandler(nullptr);
+}
+
+// Bound to nothing in this game; a later binding finds them doing what they are for.
+TEST_F(TitleSceneTest, TheUnboundHandlersShowTheMoreAppsPageTheRankingAndCloseTheRestPopup) {
+    TitleScene& s = buildPastLoading();
+    RecordingGameServices services;
+    GameServices::setInstance(&services);
+    using Calls = std::vector<std::string>;
+
+    s.restTimer = 9;
+    s.gameCenterBtnCallback(nullptr);
+    EXPECT_EQ(services.takeCalls(), Calls{"signIn"}) << "not signed in: a sign-in first";
+    services.setSignedIn(true);
+    s.gameCenterBtnCallback(nullptr);
+    EXPECT_EQ(services.takeCalls(), Calls{"showLeaderboard|score_ranking"});
+    EXPECT_EQ(s.restTimer, 0);
+    for (auto handler : {&TitleScene::achievementBtnCallback, &TitleScene::signInBtnCallback,
+                         &TitleScene::signOutBtnCallback, &TitleScene::myPageBtnCallback,
+                         &TitleScene::toDoListBtnCallback, &TitleScene::GameBtnCallback})
+        (s.*handler)(nullptr);
+    EXPECT_TRUE(services.takeCalls().empty());
+    GameServices::setInstance(nullptr);
+
+    AdsManager& ads = *AdsManager::getInstance();
+    s.moreAppsBtnCallback(nullptr);
+    EXPECT_EQ(ads.getMoreAppView(), nullptr) << "no more-apps page made, nothing shown";
+    ads.createMoreApp("http://127.0.0.1:9/apps");
+    s.moreAppsBtnCallback(nullptr);
+    ASSERT_NE(ads.getMoreAppView(), nullptr);
+    EXPECT_EQ(ads.getMoreAppView()->getParent(), &s);
+    EXPECT_EQ(ads.getMoreAppView()->getLocalZOrder(), 10000);
+    EXPECT_TRUE(ads.getMoreAppView()->isVisible());
+
+    auto* popup = engine::Node::create();
+    s.addChild(popup);
+    s.restDialog = popup;
+    ASSERT_TRUE(s.isRestPopupShown());
+    s.restTimer = 9;
+    s.dialogAdsRestCloseBtnCallback(nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(s.restDialog, nullptr);
+    EXPECT_FALSE(s.isRestPopupShown());
+    EXPECT_EQ(s.restTimer, 0);
+    s.dialogAdsRestCloseBtnCallback(nullptr);
+    EXPECT_EQ(s.restDialog, nullptr) << "closing no popup does nothing";
+
+    driver().pressBack();
+    step();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), s.getParent())
+        << "the back key changes nothing";
 }
 
 TEST_F(TitleSceneTest, TheFocusButtonShowsWhileAFireballFliesAndHidesTheBackToTopButton) {

@@ -42,6 +42,23 @@ TEST_F(VictoryShareTest, EachPressSharesTheCapturedScreenAgainThoughTheBonusIsCo
     }
 }
 
+TEST_F(VictoryShareTest, TheShareAfterASavedRenderSharesTheResultPictureWithThisBattlesCasualties) {
+    game().totalCasualties = 4321;
+    data().saveData("OLD_TOTAL_CASUALTIES_IN_THIS_BATTLE", std::string("4000"));
+    KillBossScene& screen = pushVictory();
+    ASSERT_EQ(screen.battleCasualties, 321);
+    game().dialogOpen = true;
+    bridgeCalls();
+    screen.saveFileComplete(nullptr, "anything.png");
+    EXPECT_EQ(
+        bridgeCalls(),
+        (Calls{"setGameShareInfo|Idle Battle|321 soldiers have fallen holding the line against the monster. "
+               "Join the Earth Defence Force in Idle Battle!|https://www.zentravio.example/idlebattle/|" +
+                   engine::FileAccess::getWritablePath() + "Result.png",
+               "showGameShare"}));
+    EXPECT_FALSE(game().dialogOpen);
+}
+
 TEST_F(VictoryShareTest, AFailedCaptureSharesNothing) {
     engine::FileAccess::createDirectory(shot());
     KillBossScene& screen = pushVictory();

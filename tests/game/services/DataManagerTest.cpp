@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "game/platform/GameServices.h"
@@ -260,6 +262,26 @@ TEST_F(DataManagerTest, ASavedGameNestedPastTheLimitLeavesTheCloudDocumentAsItWa
         EXPECT_EQ(log.count("deeper than 64"), c.kept ? 1 : 0);
         data().saveData("kept", 2);
         EXPECT_EQ(sentDocuments().back(), c.kept ? R"({"kept":"2"})" : nested);
+    }
+}
+
+// A number past the double range reads as infinity, which the writer stops at: kept, it would cut
+// every later cloud save short and lose the player's cloud progress.
+TEST_F(DataManagerTest, ASavedGameWithANumberPastTheDoubleRangeLeavesTheCloudDocumentAsItWas) {
+    for (const char* fixture :
+         {"cloud_save_number_past_double.json", "cloud_save_bare_number_past_double.json"}) {
+        SCOPED_TRACE(fixture);
+        std::ifstream in(std::string(IDLE_SOURCE_DIR "/tests/game/services/fixtures/") + fixture);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        DataManager::destroyInstance();
+        data().setStorageMode(StorageMode::Cloud);
+        data().onLoadGameData(R"({"kept":"1"})");
+        LogCapture log;
+        data().onLoadGameData(text);
+        EXPECT_EQ(log.count("beyond the double range; the cloud document is kept"), 1);
+        data().saveData("DATA_SAVE_SCORE", 123);
+        EXPECT_EQ(sentDocuments().back(), R"({"kept":"1","DATA_SAVE_SCORE":"123"})");
     }
 }
 

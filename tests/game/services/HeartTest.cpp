@@ -84,6 +84,28 @@ TEST_F(HeartTest, InitCreditsTheLivesOfTheTimeAwayAndCarriesThePartOfAPeriodOver
     }
 }
 
+TEST_F(HeartTest, AStoredCountOutsideZeroToTheMaximumLoadsAsTheNearestWithALogLine) {
+    struct Case {
+        const char* stored;
+        int lives;  // after the two lives due for 4000 s away
+        bool logged;
+    };
+    const Case cases[] = {{"-2147483648", 2, true}, {"-1", 2, true}, {"1", 3, false}, {"9", 5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        start({});
+        setDeviceTime(kNow);
+        data().saveData("HM_LAST_SAVE_TIME", std::to_string(kNow - 4000));
+        data().saveData("HEART_COUNT", std::string(c.stored));
+        LogCapture log;
+        Heart heart;
+        heart.init(5, 1800);
+        EXPECT_EQ(heart.getHeartCount(), c.lives);
+        EXPECT_EQ(stored("HEART_COUNT"), std::to_string(c.lives));
+        EXPECT_EQ(log.count("HEART_COUNT is stored as"), c.logged ? 1 : 0);
+    }
+}
+
 TEST_F(HeartTest, SpendingFromFullStartsTheClockAndTickBringsOneLifePerCall) {
     Heart heart;
     heart.init(5, 1800);

@@ -41,6 +41,13 @@ protected:
         trillion->table = std::move(table);
         return *trillion->table;
     }
+    // A table of tests/game/services/fixtures/, in place of the shipped one.
+    TrillionRes& useFixture(const std::string& name) {
+        auto table = std::make_unique<TrillionRes>();
+        table->loadXML(IDLE_SOURCE_DIR "/tests/game/services/fixtures/" + name);
+        trillion->table = std::move(table);
+        return *trillion->table;
+    }
     // Left at the moment now - away, then back now.
     int64_t creditAfter(int64_t away) {
         data().saveData("TRILLION_KEY_LOCAL_TIME", std::to_string(engine::Clock::now() - away));
@@ -67,6 +74,88 @@ TEST_F(TrillionTest, TheShippedTableGivesEveryValueTheModuleReads) {
     }
     EXPECT_TRUE(table.itemInfos[0]->hasCustomIncCost);
     EXPECT_EQ(table.tapScore[5], 2500);
+
+    LogCapture log;
+    TrillionRes again;
+    again.init();
+    EXPECT_TRUE(log.lines().empty()) << "every value of the shipped table is in range";
+}
+
+// "Trillion/trillion.xml" can be replaced: hours that saturate or run to millions of years, and
+// negative prices, load as the nearest value the module can work with, one line each.
+TEST_F(TrillionTest, SleepHoursOutsideTheirRangeLoadAsTheNearestBound) {
+    struct Case {
+        const char* fixture;
+        const char* logged;
+        int64_t maxSleep;
+        int64_t firstSleep;
+        int64_t credit;  // for a time of leaving long ago
+    };
+    const Case cases[] = {
+        {"trillion_sleep_first_hour_past_range.xml",
+         "SleepFirstHour -2562047788015216, outside 0..8784; it loads as 0", 24 * kHour, 0, 24 * kHour / 4},
+        {"trillion_max_sleep_hour_past_range.xml",
+         "MaxSleepHour 2562047788015215, outside 0..8784; it loads as 8784", 8784 * kHour, 0, 8784 * kHour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        LogCapture log;
+        const TrillionRes& table = useFixture(c.fixture);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count(c.logged), 1);
+        EXPECT_EQ(table.maxSleepSeconds, c.maxSleep);
+        EXPECT_EQ(table.sleepFirstSeconds, c.firstSleep);
+        for (const char* left : {"1", "-9223372036854775808"}) {
+            data().saveData("TRILLION_KEY_LOCAL_TIME", std::string(left));
+            EXPECT_EQ(trillion->loadLocalTime(), c.credit) << left;
+        }
+    }
+    LogCapture log;
+    useTable("<SleepRatio>-4</SleepRatio><MaxSleepHour>24</MaxSleepHour><SleepFirstHour>2</SleepFirstHour>");
+    EXPECT_EQ(log.count("SleepRatio -4, outside 0..2147483647; it loads as 0"), 1);
+    EXPECT_EQ(creditAfter(10 * kHour), 2 * kHour) << "past the first hours nothing, as with a ratio of 0";
+}
+
+TEST_F(TrillionTest, NoPriceFromADamagedTablePaysThePlayer) {
+    LogCapture log;
+    useFixture("trillion_negative_prices.xml");
+    EXPECT_EQ(log.count("tables: Trillion/trillion.xml gives"), 8) << testing::PrintToString(log.lines());
+    EXPECT_EQ(log.count("TapCost[1] -9223372036854775808, outside 0..9223372036854775807; it loads as 0"), 1);
+    EXPECT_EQ(log.count("item 1's BaseCost -9223372036854775808"), 1);
+    EXPECT_EQ(log.count("item 2's ItemUpgradeCost[2] -2147483648, outside 0..2147483647"), 1);
+    EXPECT_EQ(log.count("IncCostRatio[1] -2, not a ratio of 0 or more; it loads as 0"), 1);
+
+    trillion->addScore(1000, false);
+    trillion->buyItem(0);
+    trillion->buyItem(0);
+    trillion->buyItem(1);
+    trillion->upgradeItem(1, 0);
+    trillion->upgradeItem(1, 2);
+    for (int level : {2, 3}) {
+        ASSERT_TRUE(trillion->canUpgradeTap(level)) << level;
+        trillion->upgradeTap(level);
+    }
+    EXPECT_EQ(trillion->score, 1000) << "every price loaded as 0";
+    trillion->upgradeItem(1, 1);
+    EXPECT_EQ(trillion->score, 990) << "the one sound price is paid";
+
+    trillion->items[2]->level = 2;
+    EXPECT_EQ(trillion->getBuyItemCost(2), 10 + 4 + 0) << "the increment below 0 loaded as 0";
+    EXPECT_EQ(trillion->maxScore, 1000);
+
+    // Increments that fall past the twentieth, each difference grown by the ratio, stop the price
+    // at 0 rather than below it.
+    useTable(
+        "<IncCostRatio>2,2</IncCostRatio><ItemArray><Item><Id>1</Id><BaseCost>10</BaseCost><CustomIncCost>"
+        "100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,100,1</CustomIncCost>"
+        "</Item></ItemArray>");
+    trillion->items[0]->level = 21;
+    EXPECT_EQ(trillion->getBuyItemCost(0), 10 + 1901 - 197);
+    trillion->items[0]->level = 30;
+    EXPECT_EQ(trillion->getBuyItemCost(0), 0);
+    const int64_t score = trillion->score;
+    trillion->buyItem(0);
+    EXPECT_EQ(trillion->score, score);
 }
 
 TEST_F(TrillionTest, TheTimeAwayIsCappedAndDividedAfterTheFirstHours) {

@@ -142,6 +142,11 @@ TEST_F(UIDialogNodeTest, TheDialogsTagIsItsOwn) {
     dialog->setTag(7);
     EXPECT_EQ(dialog->getTag(), 7);
     EXPECT_EQ(static_cast<engine::Node*>(dialog)->getTag(), engine::Node::INVALID_TAG);
+
+    engine::Node* node = dialog;
+    node->setTag(11);
+    EXPECT_EQ(dialog->getTag(), 11) << "set through the node, the dialog's own tag";
+    EXPECT_EQ(node->getTag(), engine::Node::INVALID_TAG);
 }
 
 TEST_F(UIDialogNodeTest, ContentGoesBetweenTheFrameAndTheText) {
