@@ -85,7 +85,7 @@ TEST_F(RecordDialogScreenshot, ThePlayRecordWithThreeKills) {
     const engine::Image frame = capture("record_dialog.png");
 
     const engine::Vec2 window = onScreen(d.recordWindow);
-    EXPECT_TRUE(near(pixelAt(frame, window.x - 280, window.y - 50), 0x13, 0x25, 0x37))
+    EXPECT_TRUE(near(pixelAt(frame, window.x - 270, window.y - 50), 0x13, 0x25, 0x37))
         << "the window, dimmed";
     const engine::Vec2 latest = onScreen(d.killButtons[0]);
     EXPECT_TRUE(near(pixelAt(frame, latest.x - 30, latest.y + 30), 0x4F, 0x7A, 0xA0))
