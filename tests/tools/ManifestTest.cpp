@@ -140,6 +140,53 @@ TEST(Manifest, ReportsEachMalformedLineWithItsNumberAndKeepsTheRest) {
     }
 }
 
+TEST(Manifest, TheFirstStyleRuleAPathMatchesGivesItsKind) {
+    Manifest manifest = parseManifest(
+        "style Boss/*_shadow.png | shadow\n"
+        "style Boss/* | monster\n"
+        "style UI/btn_??.png | plate\n"
+        "Boss/monster01_shadow.png | 260 x 60 | #00000066 |\n"
+        "Boss/sub dir/monster01_idle01.png | 260 x 240 | #7A4FA0 | monster 1\n"
+        "UI/btn_ok.png | 64 x 64 | #3A8F3A | OK\n"
+        "UI/btn_add.png | 64 x 64 | #3A8F3A | +\n"
+        "style x.png | 4 x 4 | #000000 | a picture whose path starts with the word\n"
+        "style style* | fill\n");
+    ASSERT_TRUE(manifest.errors.empty()) << manifest.errors[0].line << ": " << manifest.errors[0].message;
+    ASSERT_EQ(manifest.entries.size(), 5u);
+    EXPECT_EQ(manifest.entries[0].kind, Kind::Shadow);
+    EXPECT_EQ(manifest.entries[1].kind, Kind::Monster) << "'*' runs over '/'";
+    EXPECT_EQ(manifest.entries[2].kind, Kind::Plate);
+    EXPECT_EQ(manifest.entries[3].kind, Kind::Flat) << "no rule matches: the old look";
+    EXPECT_EQ(manifest.entries[4].path, "style x.png");
+    EXPECT_EQ(manifest.entries[4].kind, Kind::Fill) << "a rule below the pictures still applies";
+}
+
+TEST(Manifest, ReportsBadStyleRulesWithTheirLineAndKeepsTheRest) {
+    struct Case {
+        const char* lines;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"style a.png | sparkle\n", 2, "unknown kind 'sparkle'; the kinds are flat, fill"},
+        {"style  | plate\n", 2, "style rule must read"},
+        {"style *.jpg | plate\n", 2, "decides no picture"},
+        {"style *.png | fill\nstyle good.png | plate\n", 3, "decides no picture"},
+        {"style *.png | fill\nstyle a.jpg | glow\na.jpg | 4 x 4 | #FFFFFF | x\n", 4,
+         "a JPEG cannot be transparent, and its style (line 3) 'glow' leaves pixels clear"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        Manifest manifest = parseManifest(std::string("good.png | 1 x 1 | #000000 | ok\n") + c.lines +
+                                          "last.png | 1 x 1 | #000000 | ok\n");
+        ASSERT_EQ(manifest.errors.size(), 1u) << manifest.errors[0].message;
+        EXPECT_EQ(manifest.errors[0].line, c.line);
+        EXPECT_NE(manifest.errors[0].message.find(c.message), std::string::npos)
+            << manifest.errors[0].message;
+        EXPECT_EQ(manifest.entries.size(), 2u);
+    }
+}
+
 TEST(Manifest, ReportsAPathListedTwice) {
     Manifest manifest = parseManifest("UI/a b.png | 1 x 1 | #000000 |\nUI/a b.png | 2 x 2 | #000000 |\n");
     ASSERT_EQ(manifest.errors.size(), 1u);

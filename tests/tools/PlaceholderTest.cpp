@@ -63,7 +63,7 @@ protected:
     fs::path root_;
 };
 
-TEST_F(Placeholders, PictureHasItsSizeFillBorderAndACentredContrastingLabel) {
+TEST_F(Placeholders, APictureNoStyleRuleMatchesHasItsSizeFillBorderAndACentredContrastingLabel) {
     struct Case {
         const char* path;
         int width, height;
@@ -162,13 +162,15 @@ TEST_F(Placeholders, CharmapDrawsEachCharacterInItsOwnCellOnOneBaseline) {
 
 TEST_F(Placeholders, CheckListsEveryPictureThatDiffersFromTheManifest) {
     const std::string manifest =
+        "style f.png | plate\n"
         "a.png | 10 x 10 | #102030 | a\n"
         "sub dir/b.png | 10 x 10 | #102030 | b\n"
         "c.jpg | 20 x 20 | #102030 | c\n"
         "d.png | 10 x 10 | #102030 | d\n"
         "e.jpg | 20 x 20 | #102030 | e\n"
         "label.jpg | 40 x 20 | #102030 | ab\n"
-        "same.png | 10 x 10 | #102030 | ok\n";
+        "same.png | 10 x 10 | #102030 | ok\n"
+        "f.png | 40 x 20 | #102030 | f\n";
     writeManifest(manifest);
     {
         LogCapture log;
@@ -184,6 +186,7 @@ TEST_F(Placeholders, CheckListsEveryPictureThatDiffersFromTheManifest) {
     changed.replace(changed.find("#102030 | d"), 7, "#102031");
     changed.replace(changed.find("#102030 | e"), 7, "#405060");
     changed.replace(changed.find("| ab"), 4, "| ac");
+    changed.replace(changed.find("| plate"), 7, "| panel");
     writeManifest(changed);
 
     LogCapture log;
@@ -194,8 +197,9 @@ TEST_F(Placeholders, CheckListsEveryPictureThatDiffersFromTheManifest) {
     EXPECT_TRUE(log.saw("d.png: pixels differ"));
     EXPECT_TRUE(log.saw("e.jpg: pixels differ"));
     EXPECT_TRUE(log.saw("label.jpg: pixels differ"));
+    EXPECT_TRUE(log.saw("f.png: pixels differ")) << "its kind changed";
     EXPECT_FALSE(log.saw("same.png"));
-    EXPECT_TRUE(log.saw("6 of 7 pictures differ"));
+    EXPECT_TRUE(log.saw("7 of 8 pictures differ"));
 }
 
 TEST_F(Placeholders, BadManifestOrArgumentsWriteNothing) {

@@ -1,5 +1,6 @@
 #include "tools/placeholders/Manifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <string_view>
@@ -129,6 +130,102 @@ std::optional<std::string> parseCharmap(std::string_view label, Entry& entry) {
     return std::nullopt;
 }
 
+constexpr std::pair<std::string_view, Kind> kKindNames[] = {
+    {"flat", Kind::Flat},       {"fill", Kind::Fill},           {"surface", Kind::Surface},
+    {"stripes", Kind::Stripes}, {"bricks", Kind::Bricks},       {"gradient", Kind::Gradient},
+    {"bar", Kind::Bar},         {"hazard", Kind::Hazard},       {"panel", Kind::Panel},
+    {"plate", Kind::Plate},     {"text", Kind::Text},           {"glow", Kind::Glow},
+    {"shadow", Kind::Shadow},   {"ring", Kind::Ring},           {"beam", Kind::Beam},
+    {"monster", Kind::Monster}, {"soldier", Kind::Soldier},     {"hero", Kind::Hero},
+    {"base", Kind::Base},       {"fireball", Kind::Fireball},   {"rocket", Kind::Rocket},
+    {"god", Kind::God},         {"assistant", Kind::Assistant}, {"key", Kind::Key},
+    {"finger", Kind::Finger},
+};
+
+std::string_view kindName(Kind kind) {
+    for (const auto& [name, named] : kKindNames) {
+        if (named == kind) return name;
+    }
+    return "?";
+}
+
+struct StyleRule {
+    int line = 0;
+    std::string pattern;
+    Kind kind = Kind::Flat;
+    bool decides = false;  // whether it is the first rule to match some picture
+};
+
+// '*' stands for any run of characters, '/' included, and '?' for any one character.
+bool globMatches(std::string_view pattern, std::string_view text) {
+    size_t p = 0, t = 0;
+    size_t starAt = std::string_view::npos, resumeAt = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++p, ++t;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            resumeAt = t;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            t = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+constexpr std::string_view kStyleWord = "style";
+
+// A picture line has three bars, so a path that happens to start with the word is still a picture.
+bool isStyleLine(std::string_view line) {
+    return line.substr(0, kStyleWord.size()) == kStyleWord && line.size() > kStyleWord.size() &&
+           (line[kStyleWord.size()] == ' ' || line[kStyleWord.size()] == '\t') &&
+           std::count(line.begin(), line.end(), '|') == 1;
+}
+
+// "style <path pattern> | <kind>"
+std::optional<std::string> parseStyle(std::string_view line, StyleRule& rule) {
+    line.remove_prefix(kStyleWord.size());
+    size_t bar = line.find('|');
+    std::string_view pattern = trim(line.substr(0, bar));
+    std::string_view name = trim(line.substr(bar + 1));
+    if (pattern.empty()) return "style rule must read 'style <path pattern> | <kind>'";
+    for (const auto& [known, kind] : kKindNames) {
+        if (known != name) continue;
+        rule.pattern = std::string(pattern);
+        rule.kind = kind;
+        return std::nullopt;
+    }
+    std::string kinds;
+    for (const auto& [known, kind] : kKindNames)
+        kinds += (kinds.empty() ? "" : ", ") + std::string(known);
+    return "unknown kind '" + std::string(name) + "'; the kinds are " + kinds;
+}
+
+// Whether a kind leaves pixels clear even when its colour is opaque.
+bool drawsTransparency(Kind kind) {
+    return kind >= Kind::Panel;
+}
+
+// The first rule that matches the entry's path gives it its kind.
+std::optional<std::string> applyStyle(std::vector<StyleRule>& rules, Entry& entry) {
+    for (StyleRule& rule : rules) {
+        if (!globMatches(rule.pattern, entry.path)) continue;
+        rule.decides = true;
+        entry.kind = rule.kind;
+        if (entry.type == FileType::Jpeg && !entry.charmap && drawsTransparency(rule.kind)) {
+            return "a JPEG cannot be transparent, and its style (line " + std::to_string(rule.line) + ") '" +
+                   std::string(kindName(rule.kind)) + "' leaves pixels clear";
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> parseEntry(std::string_view line, Entry& entry) {
     std::string_view fields[3];
     for (std::string_view& field : fields) {
@@ -155,6 +252,8 @@ std::optional<std::string> parseEntry(std::string_view line, Entry& entry) {
 Manifest parseManifest(const std::string& text) {
     Manifest manifest;
     std::map<std::string, int> seen;
+    std::vector<StyleRule> rules;
+    std::vector<Entry> entries;
     std::string_view rest = text;
     int number = 0;
     while (!rest.empty()) {
@@ -166,6 +265,16 @@ Manifest parseManifest(const std::string& text) {
         line = trim(line);
         if (line.empty() || line.front() == '#') continue;
 
+        if (isStyleLine(line)) {
+            StyleRule rule;
+            rule.line = number;
+            if (auto error = parseStyle(line, rule)) {
+                manifest.errors.push_back({number, *error});
+            } else {
+                rules.push_back(std::move(rule));
+            }
+            continue;
+        }
         Entry entry;
         entry.line = number;
         if (auto error = parseEntry(line, entry)) {
@@ -178,8 +287,21 @@ Manifest parseManifest(const std::string& text) {
                 {number, "path already listed on line " + std::to_string(previous->second)});
             continue;
         }
+        entries.push_back(std::move(entry));
+    }
+    // Rules apply wherever they stand, so every picture is read before any is styled.
+    for (Entry& entry : entries) {
+        if (auto error = applyStyle(rules, entry)) {
+            manifest.errors.push_back({entry.line, *error});
+            continue;
+        }
         manifest.entries.push_back(std::move(entry));
     }
+    for (const StyleRule& rule : rules) {
+        if (!rule.decides) manifest.errors.push_back({rule.line, "style rule decides no picture's kind"});
+    }
+    std::sort(manifest.errors.begin(), manifest.errors.end(),
+              [](const ManifestError& a, const ManifestError& b) { return a.line < b.line; });
     return manifest;
 }
 

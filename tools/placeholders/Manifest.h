@@ -11,6 +11,39 @@ namespace placeholders {
 
 enum class FileType { Png, Jpeg };
 
+// How a picture is drawn, chosen by the manifest's style rules. Flat, the old look, is what a
+// picture no rule matches gets.
+enum class Kind {
+    Flat,
+    // Backgrounds and large surfaces: opaque wherever the colour is.
+    Fill,
+    Surface,
+    Stripes,
+    Bricks,
+    Gradient,
+    Bar,
+    Hazard,
+    // Rounded, so transparent at their corners.
+    Panel,
+    Plate,
+    // Shapes on nothing.
+    Text,
+    Glow,
+    Shadow,
+    Ring,
+    Beam,
+    Monster,
+    Soldier,
+    Hero,
+    Base,
+    Fireball,
+    Rocket,
+    God,
+    Assistant,
+    Key,
+    Finger,
+};
+
 struct Color {
     uint8_t r = 0, g = 0, b = 0, a = 255;
 };
@@ -32,6 +65,7 @@ struct Entry {
     Color color;
     std::string label;
     std::optional<Charmap> charmap;
+    Kind kind = Kind::Flat;
 };
 
 struct ManifestError {

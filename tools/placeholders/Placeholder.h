@@ -5,10 +5,8 @@
 
 namespace placeholders {
 
-// The picture an entry stands for, exactly and always the same for the same entry.
-// A plain entry is a flat fill with a slightly darker one-pixel border and its label centred in
-// black or white, whichever reads better. A charmap is transparent with each character drawn in
-// the entry's colour, centred in its cell, all at one scale so digits share a baseline.
+// The picture an entry stands for, exactly and always the same for the same entry, drawn as its
+// kind says. A charmap is transparent with each character drawn in the entry's colour.
 engine::Image renderPlaceholder(const Entry& entry);
 
 }  // namespace placeholders

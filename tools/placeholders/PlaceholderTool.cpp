@@ -79,7 +79,7 @@ std::string difference(const fs::path& root, const Entry& entry) {
         return "is " + std::to_string(actual.width) + " x " + std::to_string(actual.height) + ", listed as " +
                std::to_string(entry.width) + " x " + std::to_string(entry.height);
     }
-    if (!pixelsMatch(entry, actual)) return "pixels differ from its colour and label";
+    if (!pixelsMatch(entry, actual)) return "pixels differ from its colour, label and kind";
     return {};
 }
 

@@ -88,10 +88,9 @@ TEST_F(RecordDialogScreenshot, ThePlayRecordWithThreeKills) {
     EXPECT_TRUE(near(pixelAt(frame, window.x - 270, window.y - 50), 0x13, 0x25, 0x37))
         << "the window, dimmed";
     const engine::Vec2 latest = onScreen(d.killButtons[0]);
-    EXPECT_TRUE(near(pixelAt(frame, latest.x - 30, latest.y + 30), 0x4F, 0x7A, 0xA0))
-        << "monster 3's portrait";
+    EXPECT_TRUE(near(pixelAt(frame, latest.x - 28, latest.y), 0x4F, 0x7A, 0xA0)) << "monster 3's portrait";
     const engine::Vec2 first = onScreen(d.killButtons[2]);
-    EXPECT_TRUE(near(pixelAt(frame, first.x - 30, first.y + 30), 0x7A, 0x4F, 0xA0)) << "monster 1's portrait";
+    EXPECT_TRUE(near(pixelAt(frame, first.x - 28, first.y), 0x7A, 0x4F, 0xA0)) << "monster 1's portrait";
     EXPECT_FALSE(d.killButtons[3]->isVisible());
     for (int i = 0; i < RecordDialog::kRecordRows; ++i)
         EXPECT_GT(inked(frame, d.recordValueLabels[i], 119, 166, 208), 10) << "value " << i << " reads";

@@ -29,7 +29,9 @@ TEST_F(RewardDialogScreenshot, TheGodOnTheBattleAndHisOffer) {
     stepSeconds(1);
     const engine::Image battle = capture("video_god.png");
     const engine::Vec2 god = onScreen(video.men->holder.get());
-    EXPECT_TRUE(near(pixelAt(battle, god.x, god.y + 50), 0xE0, 0xB0, 0x40)) << "the god on the battle";
+    // His robe, below the middle of the picture, wherever his sway has taken it.
+    const engine::Vec2 figure = onScreen(video.men->godSprite);
+    EXPECT_TRUE(near(pixelAt(battle, figure.x, figure.y - 30), 0xE0, 0xB0, 0x40)) << "the god on the battle";
 
     game().battlePower = 12'345;
     driver().tap(god);
@@ -43,7 +45,7 @@ TEST_F(RewardDialogScreenshot, TheGodOnTheBattleAndHisOffer) {
     const engine::Vec2 view = onScreen(dialog.viewButton);
     EXPECT_TRUE(near(pixelAt(frame, view.x - 110, view.y), 0x3A, 0x8F, 0x3A)) << "the view button";
     const engine::Vec2 big = onScreen(dialog.godSprite);
-    EXPECT_TRUE(near(pixelAt(frame, big.x - 100, big.y + 120), 0xD8, 0xB0, 0x50)) << "the god";
+    EXPECT_TRUE(near(pixelAt(frame, big.x, big.y - 100), 0xD8, 0xB0, 0x50)) << "the god";
     // The offer's text, in its gold, across the panel's middle.
     const engine::Vec2 offer = onScreen(dialog.rewardLabel);
     int inked = 0;
