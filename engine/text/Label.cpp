@@ -20,7 +20,7 @@ namespace {
 
 // The game's faces are condensed and its texts were laid out for them. Of the free condensed faces
 // Debian has, Noto Sans ExtraCondensed leaves the fewest of the game's English texts outside their
-// places (17, against 24 for Liberation Sans Narrow and 39 to 76 for the others tried).
+// places (15, against 21 for Liberation Sans Narrow and 36 to 73 for the others tried).
 // fontconfig answers its nearest face where it is missing.
 constexpr const char* kFallbackFamily = "Noto Sans ExtraCondensed";
 constexpr const char* kDefaultFamily = "sans";
