@@ -108,7 +108,7 @@ TEST_F(RecordDialogScreenshot, TheEncyclopediaOnTheThirdMonster) {
     const engine::Image frame = capture("record_encyclopedia.png");
 
     const engine::Vec2 picture = onScreen(d.monsterPictures[2]);
-    EXPECT_TRUE(near(pixelAt(frame, picture.x - 120, picture.y - 20), 0x4F, 0x7A, 0xA0)) << "monster 3";
+    EXPECT_TRUE(near(pixelAt(frame, picture.x - 100, picture.y - 20), 0x4F, 0x7A, 0xA0)) << "monster 3";
     EXPECT_GT(inked(frame, d.nameLabel, 119, 166, 208), 10) << "the name reads";
     for (engine::Label* value : d.monsterValueLabels)
         EXPECT_GT(inked(frame, value, 210, 248, 255), 10) << value->getString() << " reads";
