@@ -163,21 +163,13 @@ inline bool isAncestor(const engine::Node* maybe, const engine::Node* of) {
     return false;
 }
 
-// The picture drawn after `from` (and before `until`, when given) that hides the point, if any.
-inline const engine::Sprite* hiderAt(const Seen& seen, const engine::Node* owner, int from, int until,
-                                     engine::Vec2 point, bool byButtons = true) {
-    for (const SeenPicture& picture : seen.pictures) {
-        if (picture.order <= from || (until >= 0 && picture.order >= until)) continue;
-        if (picture.button && !byButtons) continue;
-        if (isAncestor(picture.sprite, owner)) continue;
-        if (picture.box.containsPoint(point) && opaqueAt(picture.sprite, point)) return picture.sprite;
-    }
-    return nullptr;
-}
-
-inline bool hiddenAt(const Seen& seen, const engine::Node* owner, int from, int until, engine::Vec2 point,
-                     bool byButtons = true) {
-    return hiderAt(seen, owner, from, until, point, byButtons) != nullptr;
+// Whether a picture drawn after `from` (and before `until`, when given) hides the point.
+inline bool hiddenAt(const Seen& seen, const engine::Node* owner, int from, int until, engine::Vec2 point) {
+    return std::any_of(seen.pictures.begin(), seen.pictures.end(), [&](const SeenPicture& picture) {
+        return picture.order > from && (until < 0 || picture.order < until) &&
+               !isAncestor(picture.sprite, owner) && picture.box.containsPoint(point) &&
+               opaqueAt(picture.sprite, point);
+    });
 }
 
 inline bool exempt(const std::vector<Exemption>& exemptions, const std::string& one,
