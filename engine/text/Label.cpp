@@ -1,5 +1,7 @@
 #include "engine/text/Label.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -16,9 +18,11 @@
 namespace engine {
 namespace {
 
-// The game's faces are condensed; a narrow fallback keeps its lines inside the boxes laid out for
-// them (DejaVu Sans runs about 45% wider). fontconfig answers its nearest face where it is missing.
-constexpr const char* kFallbackFamily = "Liberation Sans Narrow";
+// The game's faces are condensed and its texts were laid out for them. Of the free condensed faces
+// Debian has, Noto Sans ExtraCondensed leaves the fewest of the game's English texts outside their
+// places (15, against 21 for Liberation Sans Narrow and 36 to 73 for the others tried).
+// fontconfig answers its nearest face where it is missing.
+constexpr const char* kFallbackFamily = "Noto Sans ExtraCondensed";
 constexpr const char* kDefaultFamily = "sans";
 constexpr float kDefaultSystemFontSize = 12;
 
@@ -34,12 +38,14 @@ std::shared_ptr<FontFace> loadSystemFont(const std::string& family, float size,
     return FontFace::load(location.path, location.index, size);
 }
 
-std::shared_ptr<FontFace> loadTtf(const std::string& fontFile, float size) {
+// The font file's face, else the fallback face (`fallback` then set).
+std::shared_ptr<FontFace> loadTtf(const std::string& fontFile, float size, bool& fallback) {
     if (FileAccess::isFileExist(fontFile)) {
         if (auto face = FontFace::load(FileAccess::fullPathForFilename(fontFile), 0, size)) return face;
     } else if (reportedMissingFonts().insert(fontFile).second) {
         log("font not found: \"%s\"; drawing with %s", fontFile.c_str(), kFallbackFamily);
     }
+    fallback = true;
     return loadSystemFont(kFallbackFamily, size);
 }
 
@@ -79,8 +85,9 @@ Label* Label::create() {
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = createAutoreleased<Label>();
-    label->initWithFont(Kind::TTF, validSize(fontSize) ? loadTtf(fontFile, fontSize) : nullptr, fontSize,
-                        text, dimensions, hAlignment, vAlignment);
+    std::shared_ptr<FontFace> face =
+        validSize(fontSize) ? loadTtf(fontFile, fontSize, label->fallbackFace_) : nullptr;
+    label->initWithFont(Kind::TTF, std::move(face), fontSize, text, dimensions, hAlignment, vAlignment);
     return label;
 }
 
@@ -158,6 +165,7 @@ void Label::setTextColor(const Color4B& color) {
 
 void Label::setDimensions(float width, float height) {
     dimensions_ = {width, height};
+    keptNarrowing_ = 1;
     relayout();
 }
 
@@ -182,6 +190,24 @@ void Label::setLineHeight(float height) {
     }
     lineHeight_ = height;
     relayout();
+}
+
+void Label::setWidthToKeep(float width) {
+    if (!(width >= 0)) {
+        log("label width to keep must not be negative, got %g; keeping %g", width, widthToKeep_);
+        return;
+    }
+    widthToKeep_ = width;
+    keptNarrowing_ = 1;
+    relayout();
+}
+
+Rect Label::getTextBounds() const {
+    if (quads_.empty()) return Rect::ZERO;
+    Rect bounds = quads_.front().rect;
+    for (const GlyphQuad& quad : quads_)
+        bounds = bounds.unionWithRect(quad.rect);
+    return bounds;
 }
 
 float Label::getLineHeight() const {
@@ -251,20 +277,21 @@ void Label::relayout() {
         collectFontGlyphs();
     }
 
-    LabelLayoutParams params;
-    params.lineHeight = getLineHeight();
-    if (kind_ == Kind::CHAR_MAP) {
-        params.ascender = static_cast<float>(itemHeight_);
-    } else if (face_) {
-        params.ascender = face_->ascender();
-        params.descender = face_->descender();
-    }
-    params.box = dimensions_;
-    params.hAlignment = hAlignment_;
-    params.vAlignment = vAlignment_;
+    const LabelLayoutParams params = layoutParams();
     std::vector<float> advances(glyphs_.size());
     for (std::size_t i = 0; i < glyphs_.size(); ++i)
         advances[i] = glyphs_[i].advance;
+    narrowing_ = narrowingFor(advances);
+    if (widthToKeep_ > 0) {
+        // Told its width, the label keeps the narrowest its texts have needed, so that a text that
+        // changes (a counter, running dots) keeps its letters' width.
+        keptNarrowing_ = std::min(keptNarrowing_, narrowing_);
+        narrowing_ = keptNarrowing_;
+    }
+    if (narrowing_ < 1) {
+        for (float& advance : advances)
+            advance *= narrowing_;
+    }
     layout_ = layoutText(codePoints_, advances, params);
 
     quads_.clear();
@@ -275,7 +302,9 @@ void Label::relayout() {
         GlyphQuad quad;
         quad.letter = i;
         quad.texture = texture;
-        quad.rect = Rect{layout_.pens[i] + glyph.ink.origin, glyph.ink.size};
+        quad.rect =
+            Rect{layout_.pens[i].x + glyph.ink.origin.x * narrowing_, layout_.pens[i].y + glyph.ink.origin.y,
+                 glyph.ink.size.width * narrowing_, glyph.ink.size.height};
         const Rect& slot = glyph.slot.rect;
         const auto w = static_cast<float>(texture->getPixelsWide());
         const auto h = static_cast<float>(texture->getPixelsHigh());
@@ -304,15 +333,53 @@ void Label::placeLetter(std::size_t index) {
     Sprite* letter = letters_[index].get();
     const FontGlyph& glyph = glyphs_[index];
     const Vec2 pen = layout_.pens[index];
+    letter->setScaleX(narrowing_);
     if (glyph.slot.texture) {
         letter->setTexture(glyph.slot.texture);
         letter->setTextureRect(glyph.slot.rect);
-        letter->setPosition(pen.x + glyph.ink.getMidX(), pen.y + glyph.ink.getMidY());
+        letter->setPosition(pen.x + glyph.ink.getMidX() * narrowing_, pen.y + glyph.ink.getMidY());
     } else {
         letter->setTexture(static_cast<Texture2D*>(nullptr));
         letter->setTextureRect(Rect::ZERO);
-        letter->setPosition(pen.x + glyph.advance / 2, layout_.lineMiddle(layout_.lines[index]));
+        letter->setPosition(pen.x + glyph.advance * narrowing_ / 2, layout_.lineMiddle(layout_.lines[index]));
     }
+}
+
+LabelLayoutParams Label::layoutParams() const {
+    LabelLayoutParams params;
+    params.lineHeight = getLineHeight();
+    if (kind_ == Kind::CHAR_MAP) {
+        params.ascender = static_cast<float>(itemHeight_);
+    } else if (face_) {
+        params.ascender = face_->ascender();
+        params.descender = face_->descender();
+    }
+    params.box = dimensions_;
+    params.hAlignment = hAlignment_;
+    params.vAlignment = vAlignment_;
+    return params;
+}
+
+float Label::narrowingFor(const std::vector<float>& advances) const {
+    if (!fallbackFace_) return 1;
+    const bool boxed = dimensions_.width > 0 && dimensions_.height > 0;
+    const float keep = widthToKeep_ > 0 ? widthToKeep_ : boxed ? dimensions_.width : 0;
+    if (keep <= 0) return 1;
+    LabelLayoutParams params = layoutParams();
+    const Size box = params.box;
+    params.box = Size::ZERO;
+    const LabelLayout unwrapped = layoutText(codePoints_, advances, params);
+    if (unwrapped.size.width <= keep || !(params.lineHeight > 0)) return 1;
+    if (widthToKeep_ <= 0) {
+        // Only a box's own width: a text that fits the box's lines as it is, or that has more lines
+        // of its own than the box holds, stands as it is.
+        const int holds = std::max(1, static_cast<int>(std::floor(box.height / params.lineHeight + 0.01f)));
+        params.box = box;
+        if (unwrapped.lineCount > holds || layoutText(codePoints_, advances, params).lineCount <= holds)
+            return 1;
+    }
+    // A hair under, so that rounding in the sum of the advances cannot wrap the last word.
+    return keep / unwrapped.size.width * 0.999f;
 }
 
 Sprite* Label::getLetter(int index) {

@@ -20,9 +20,9 @@ class Texture2D;
 // and a char map (a picture of equal cells, one character each). The content size is the laid-out
 // text, known as soon as the text or the box changes. Colour and opacity cascade to the letters.
 //
-// Fonts: a TTF name is resolved through FileAccess; a missing or unreadable one falls back to
-// DejaVu Sans (logged once per name), and code points the face lacks come from fontconfig's
-// Japanese sans face, so Japanese text always draws.
+// Fonts: a TTF name is resolved through FileAccess; a missing or unreadable one falls back to a
+// condensed face, Noto Sans ExtraCondensed (logged once per name), and code points the face lacks
+// come from fontconfig's Japanese sans face, so Japanese text always draws.
 class Label : public Node {
 public:
     // Empty, in the default system font.
@@ -73,6 +73,26 @@ public:
     void setLineHeight(float height);
     float getLineHeight() const;
 
+    // The width the label's lines must keep. The game's faces are condensed and its texts were
+    // laid out for them: where the label draws in the fallback face because its own font is
+    // missing, a line wider than this is narrowed to it (its glyphs scaled horizontally), and the
+    // label keeps the narrowest scale its texts have needed until it is told a width again. With
+    // its own font, or zero, the text stands as it is. A box of fixed width and height keeps its
+    // width without being told, for a text whose lines would otherwise wrap past the lines the box
+    // holds.
+    void setWidthToKeep(float width);
+    float getWidthToKeep() const { return widthToKeep_; }
+    // The horizontal scale the narrowing gives the glyphs: 1 when the text is not narrowed.
+    float getNarrowing() const { return narrowing_; }
+    bool isCharMap() const { return kind_ == Kind::CHAR_MAP; }
+    // True when the font asked for was missing or unreadable and the label draws in the fallback.
+    bool drawsInFallbackFace() const { return fallbackFace_; }
+
+    // Where the glyphs' ink lies in the label's space (empty for a text without ink), and how many
+    // lines the text took.
+    Rect getTextBounds() const;
+    int getLineCount() const { return layout_.lineCount; }
+
     // The sprite of one letter, made on first request as a child placed where the letter draws; the
     // label then stops drawing that glyph itself. Spaces and line breaks give empty sprites. Null
     // for a system-font label or an index outside 0..length-1.
@@ -98,6 +118,9 @@ private:
 
     void initWithFont(Kind kind, std::shared_ptr<FontFace> face, float fontSize, const std::string& text,
                       const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+    LabelLayoutParams layoutParams() const;
+    // The glyphs' scale that keeps the lines within the width to keep; 1 where nothing is to keep.
+    float narrowingFor(const std::vector<float>& advances) const;
     // Keeps the text if it is valid UTF-8, else logs and keeps nothing.
     void assignText(const std::string& text);
     void relayout();
@@ -125,6 +148,10 @@ private:
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     float lineHeight_ = 0;  // 0: the font's own
+    float widthToKeep_ = 0;
+    float narrowing_ = 1;
+    float keptNarrowing_ = 1;
+    bool fallbackFace_ = false;
     Color4B textColor_ = Color4B::WHITE;
 
     std::vector<FontGlyph> glyphs_;  // per letter

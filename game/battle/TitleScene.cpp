@@ -364,6 +364,8 @@ void TitleScene::Loading() {
     loadingLabel = engine::Label::createWithTTF(std::string(kLoadingText) + "......", game().textFont,
                                                 japanese ? 20 : 30);
     loadingLabel->setAnchorPoint(Vec2(0, 0.5f));
+    // Its middle stands 110 right of the screen's: twice the rest is the width it has.
+    loadingLabel->setWidthToKeep(2 * (Game::SCREEN_SIZE.width - splashSprite->getPositionX() - 110));
     loadingLabel->setPosition(
         splashSprite->getPositionX() + 110 - width(loadingLabel) / 2 - (japanese ? 10 : 0),
         splashSprite->getPositionY() - 316);

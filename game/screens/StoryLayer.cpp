@@ -77,6 +77,7 @@ void StoryLayer::createTxtLabel() {
     const engine::Size picture = pictures[0] ? pictures[0]->getContentSize() : engine::Size::ZERO;
 
     firstLineLabel = lineLabel();
+    firstLineLabel->setWidthToKeep(picture.width);
     firstLineLabel->setPosition(
         Game::SCREEN_CENTER.x - picture.width / 2,
         Game::SCREEN_CENTER.y - picture.height / 2 - firstLineLabel->getContentSize().height);
@@ -84,6 +85,7 @@ void StoryLayer::createTxtLabel() {
     runFirstLine(kFirstLineDelay, false);
 
     secondLineLabel = lineLabel();
+    secondLineLabel->setWidthToKeep(picture.width);
     secondLineLabel->setPosition(firstLineLabel->getPositionX(),
                                  firstLineLabel->getPositionY() - secondLineLabel->getContentSize().height);
     addChild(secondLineLabel, 1);

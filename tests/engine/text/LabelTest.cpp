@@ -113,7 +113,7 @@ TEST_F(LabelTest, AMissingOrBrokenFontFallsBackToANarrowFaceAndLogsOnce) {
     const std::string broken = driver_.tempDir() + "/broken.ttf";
     std::ofstream(broken) << "not a font at all";
     const Size expected =
-        Label::createWithSystemFont("Hello", "Liberation Sans Narrow", 24)->getContentSize();
+        Label::createWithSystemFont("Hello", "Noto Sans ExtraCondensed", 24)->getContentSize();
     EXPECT_LT(expected.width,
               Label::createWithSystemFont("Hello", "DejaVu Sans", 24)->getContentSize().width);
     for (const std::string& font : {std::string("fonts/no_such_font.ttf"), broken}) {
@@ -134,6 +134,68 @@ TEST_F(LabelTest, AMissingOrBrokenFontFallsBackToANarrowFaceAndLogsOnce) {
     EXPECT_EQ(logs.lines().size(), 1u);
     kept->setString("Hello");
     EXPECT_EQ(kept->getContentSize(), expected);
+}
+
+// The game's faces are missing here: a label in the fallback face keeps the width its layout
+// gives it by narrowing its glyphs; with its own font nothing changes.
+TEST_F(LabelTest, TheFallbackFaceNarrowsALineToTheWidthItKeeps) {
+    const std::string text = "Connecting to Central Command Interface";
+    RefPtr<Label> own = Label::createWithTTF(text, dejaVu(), 24);
+    const float ownWidth = own->getContentSize().width;
+    own->setWidthToKeep(100);
+    EXPECT_FALSE(own->drawsInFallbackFace());
+    EXPECT_EQ(own->getNarrowing(), 1);
+    EXPECT_EQ(own->getContentSize().width, ownWidth);
+
+    Label* fallback = Label::createWithTTF(text, "fonts/no_such_font.ttf", 24);
+    ASSERT_TRUE(fallback->drawsInFallbackFace());
+    const float natural = fallback->getContentSize().width;
+    ASSERT_GT(natural, 150);
+    fallback->setWidthToKeep(150);
+    EXPECT_NEAR(fallback->getNarrowing(), 150 / natural, 0.01);
+    EXPECT_LE(fallback->getContentSize().width, 150);
+    const Bounds ink(draw(fallback));
+    EXPECT_GE(ink.minX, -1);
+    EXPECT_LE(ink.maxX, 150);
+    EXPECT_EQ(fallback->getLineHeight(),
+              Label::createWithTTF("A", "fonts/no_such_font.ttf", 24)->getLineHeight())
+        << "only the width narrows";
+
+    // A shorter text keeps the letters' width until the label is told its width again.
+    const float narrowing = fallback->getNarrowing();
+    fallback->setString("Connecting");
+    EXPECT_EQ(fallback->getNarrowing(), narrowing);
+    fallback->setWidthToKeep(150);
+    EXPECT_EQ(fallback->getNarrowing(), 1);
+    fallback->setWidthToKeep(0);
+    fallback->setString(text);
+    EXPECT_EQ(fallback->getContentSize().width, natural);
+}
+
+TEST_F(LabelTest, ABoxOfOneLineKeepsItsWidthInTheFallbackFace) {
+    const std::string text = "A cat-alike monster that does not have much power";
+    struct Case {
+        const char* what;
+        std::string font;
+        Size box;
+        const char* text;
+        bool oneLine;
+        bool narrowed;
+    };
+    const std::string missing = "fonts/no_such_font.ttf";
+    const Case cases[] = {
+        {"one line's box", missing, {200, 30}, text.c_str(), true, true},
+        {"the game's own font wraps", dejaVu(), {200, 30}, text.c_str(), false, false},
+        {"a box of free height wraps", missing, {200, 0}, text.c_str(), false, false},
+        {"a text that fits", missing, {200, 30}, "A cat", true, false},
+        {"lines of its own", missing, {200, 30}, "A cat\nA dog", false, false},
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::createWithTTF(c.text, c.font, 24, c.box);
+        EXPECT_EQ(label->getLineCount() == 1, c.oneLine) << c.what;
+        EXPECT_EQ(label->getNarrowing() < 1, c.narrowed) << c.what;
+        EXPECT_LE(label->getTextBounds().getMaxX(), c.box.width + 1) << c.what;
+    }
 }
 
 TEST_F(LabelTest, LineBreaksAndWrappingInABox) {

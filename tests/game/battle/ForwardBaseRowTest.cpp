@@ -23,8 +23,9 @@ using Strings = std::vector<std::string>;
 namespace {
 
 // The generated pictures: shadows 400 x 30, rail 640 x 20, wall pieces 300 x 60, lights 16 x 16,
-// bases 44 x 44, panels 1060 x 200, outlines 100 x 100, the build button 160 wide, the add and
-// upgrade buttons and the toggle 64 x 64. So row n's wall piece stands at y 510 + 250 (n - 1).
+// bases 44 x 44, the build panel 1100 x 200 and the upgrade panel 1090 x 200, outlines 80 x 80,
+// the build button 160 wide, the add button and the toggle 64 x 64, the upgrade buttons 60 x 60.
+// So row n's wall piece stands at y 510 + 250 (n - 1).
 float wallYOf(int n) {
     return 510 + 250 * static_cast<float>(n - 1);
 }
@@ -82,13 +83,13 @@ TEST_F(ForwardBaseRowTest, TheWallPanelsAndButtonsStandWhereTheirPicturesPutThem
         EXPECT_EQ(r.rightWallNode->getChildren()[2]->getPosition(), (Vec2{415, wallY + 34}));
         EXPECT_EQ(r.railNode->getChildren()[0]->getPosition(), (Vec2{320, wallY - 20}));
 
-        EXPECT_EQ(r.menuBatch->getChildren()[0]->getPosition(), (Vec2{1160, wallY + 145}));
-        EXPECT_EQ(r.upgradeBatch->getChildren()[0]->getPosition(), (Vec2{1160, wallY + 145}));
+        EXPECT_EQ(r.menuBatch->getChildren()[0]->getPosition(), (Vec2{1200, wallY + 145}));
+        EXPECT_EQ(r.upgradeBatch->getChildren()[0]->getPosition(), (Vec2{1190, wallY + 145}));
         EXPECT_EQ(r.toggleButton->getPosition(), (Vec2{600, wallY + 137}));
-        EXPECT_EQ(r.countLabel->getPosition(), (Vec2{1155, wallY + 110}));
-        EXPECT_EQ(r.attackLabel->getPosition(), (Vec2{998, wallY + 220}));
+        EXPECT_EQ(r.countLabel->getPosition(), (Vec2{1185, wallY + 110}));
+        EXPECT_EQ(r.attackLabel->getPosition(), (Vec2{1028, wallY + 220}));
         for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(r.upgradeLockedIcons[k]->getPosition(), (Vec2{1348 + 80.0f * k, wallY + 108}));
+            EXPECT_EQ(r.upgradeLockedIcons[k]->getPosition(), (Vec2{1378 + 80.0f * k, wallY + 108}));
             EXPECT_EQ(r.upgradeBoughtIcons[k]->getPosition(), r.upgradeLockedIcons[k]->getPosition());
         }
         EXPECT_EQ(r.wallRoot->getLocalZOrder(), 1);
@@ -96,8 +97,7 @@ TEST_F(ForwardBaseRowTest, TheWallPanelsAndButtonsStandWhereTheirPicturesPutThem
         EXPECT_EQ(r.upgradeBatch->getLocalZOrder(), 17154);
         EXPECT_EQ(r.toggleMenu->getLocalZOrder(), 17155);
     }
-    EXPECT_EQ(worldOf(row(1).menuBatch->getChildren()[1]), (Vec2{1160 + 100 + 233, 655}))
-        << "row 1's outline";
+    EXPECT_EQ(worldOf(row(1).menuBatch->getChildren()[1]), (Vec2{1200 + 80 + 233, 655})) << "row 1's outline";
 }
 
 TEST_F(ForwardBaseRowTest, BasePicturesFillTwoBlocksByTheRowsGridAndSortByHeight) {
@@ -203,8 +203,8 @@ TEST_F(ForwardBaseRowTest, ATabletMovesTheRailPanelsToggleAndBlocks) {
     engine::Node* rail = r.railNode->getChildren()[0];
     EXPECT_EQ(rail->getPosition(), (Vec2{300, wallY - 20}));
     EXPECT_FLOAT_EQ(rail->getScaleX(), 1.4f);
-    EXPECT_EQ(r.menuBatch->getChildren()[0]->getPosition(), (Vec2{1240, wallY + 145}));
-    EXPECT_EQ(r.upgradeBatch->getChildren()[0]->getPosition(), (Vec2{1240, wallY + 145}));
+    EXPECT_EQ(r.menuBatch->getChildren()[0]->getPosition(), (Vec2{1280, wallY + 145}));
+    EXPECT_EQ(r.upgradeBatch->getChildren()[0]->getPosition(), (Vec2{1270, wallY + 145}));
     EXPECT_EQ(r.toggleButton->getPosition(), (Vec2{640, wallY + 137}));
     EXPECT_EQ(r.bases[0]->getPositionX(), 175);
     EXPECT_EQ(r.bases[1]->getPositionX(), 463);

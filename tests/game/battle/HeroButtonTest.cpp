@@ -270,21 +270,21 @@ TEST_F(HeroButtonTest, TheButtonSitsFurtherInOnAWideScreenAndItsTextsFollowTheLa
     const Case cases[] = {
         {{640, 960},
          engine::LanguageType::ENGLISH,
-         {50, 190},
+         {50, 230},
          66,
          0,
          "UI/menu_hero_use.png",
          "UI/btn_activate.png"},
         {{1536, 2048},
          engine::LanguageType::ENGLISH,
-         {120, 170},
+         {120, 210},
          66,
          0,
          "UI/menu_hero_use.png",
          "UI/btn_activate.png"},
         {{640, 960},
          engine::LanguageType::JAPANESE,
-         {50, 190},
+         {50, 230},
          61,
          5,
          "UI/menu_hero_use_jp.png",
@@ -302,7 +302,7 @@ TEST_F(HeroButtonTest, TheButtonSitsFurtherInOnAWideScreenAndItsTextsFollowTheLa
         EXPECT_EQ(onScreen(s.heroGlow), at);
         EXPECT_EQ(onScreen(s.heroCountLabel), Vec2(at.x, at.y + c.countAbove));
         const Vec2 frame = onScreen(s.heroRechargeFrame);
-        EXPECT_EQ(frame, Vec2(at.x, at.y - 50)) << "10 into the button's lower edge";
+        EXPECT_EQ(frame, Vec2(at.x, at.y - 70)) << "10 into the button's lower edge";
         EXPECT_EQ(onScreen(s.heroTimeLabel), Vec2(frame.x, frame.y - c.timeBelowFrame));
 
         openDialog();

@@ -58,11 +58,12 @@ TEST_F(MainSceneScreenshot, AFirstStartsWelcomePageFullyUncovered) {
     const engine::Image frame = capture("tutorial_page.png");
     const engine::Vec2 speech = onScreen(tutorial.dialogFrame);
     EXPECT_TRUE(near(pixelAt(frame, speech.x - 220, speech.y - 75), 0xE8, 0xF0, 0xF2)) << "the speech frame";
-    // The first line's text, uncovered: some of its row is inked in the text colour.
+    // The first line's text, uncovered: some of its middle rows are inked in the text colour.
     const engine::Vec2 line = onScreen(tutorial.textLines[0]);
     int inked = 0;
     for (float x = line.x; x < line.x + 300; ++x)
-        inked += near(pixelAt(frame, x, line.y), 46, 53, 56);
+        for (float y = line.y - 1; y <= line.y + 1; ++y)
+            inked += near(pixelAt(frame, x, y), 46, 53, 56);
     EXPECT_GT(inked, 10) << "the first line reads";
 }
 

@@ -85,7 +85,7 @@ TEST_F(RecordDialogScreenshot, ThePlayRecordWithThreeKills) {
     const engine::Image frame = capture("record_dialog.png");
 
     const engine::Vec2 window = onScreen(d.recordWindow);
-    EXPECT_TRUE(near(pixelAt(frame, window.x - 280, window.y - 50), 0x13, 0x25, 0x37))
+    EXPECT_TRUE(near(pixelAt(frame, window.x - 270, window.y - 50), 0x13, 0x25, 0x37))
         << "the window, dimmed";
     const engine::Vec2 latest = onScreen(d.killButtons[0]);
     EXPECT_TRUE(near(pixelAt(frame, latest.x - 28, latest.y), 0x4F, 0x7A, 0xA0)) << "monster 3's portrait";
@@ -108,7 +108,7 @@ TEST_F(RecordDialogScreenshot, TheEncyclopediaOnTheThirdMonster) {
     const engine::Image frame = capture("record_encyclopedia.png");
 
     const engine::Vec2 picture = onScreen(d.monsterPictures[2]);
-    EXPECT_TRUE(near(pixelAt(frame, picture.x - 120, picture.y - 20), 0x4F, 0x7A, 0xA0)) << "monster 3";
+    EXPECT_TRUE(near(pixelAt(frame, picture.x - 100, picture.y - 20), 0x4F, 0x7A, 0xA0)) << "monster 3";
     EXPECT_GT(inked(frame, d.nameLabel, 119, 166, 208), 10) << "the name reads";
     for (engine::Label* value : d.monsterValueLabels)
         EXPECT_GT(inked(frame, value, 210, 248, 255), 10) << value->getString() << " reads";
