@@ -112,6 +112,21 @@ TEST(Kinds, PlatesFitTheirCaptionReadablyInsideAndAreClearAtTheCorners) {
     }
 }
 
+// A window whose question or title exists only in its picture: the words must read, above what
+// the screen sets on the window's lower part (its buttons).
+TEST(Kinds, ASignCarriesItsWordsReadablyAcrossItsTop) {
+    engine::Image labelled =
+        render("sign", "UI/menu_rate_us.png", 480, 420, "#14283C", "ENJOYING THE BATTLE?");
+    engine::Image bare = render("sign", "UI/menu_rate_us.png", 480, 420, "#14283C", "");
+    EXPECT_EQ(pixelAt(bare, 0, 0).a, 0) << "rounded like a panel";
+
+    Box caption = difference(labelled, bare);
+    ASSERT_GE(caption.x1, 0) << "the words are drawn";
+    EXPECT_GE(caption.y1 - caption.y0 + 1, 12) << "readable across the window";
+    EXPECT_LT(caption.y1, 420 / 4) << "in the top part";
+    EXPECT_NEAR(caption.x0, 480 - 1 - caption.x1, 1) << "centred";
+}
+
 TEST(Kinds, SpritesAreShapesInTheirColourOnAClearPicture) {
     struct Case {
         const char* kind;

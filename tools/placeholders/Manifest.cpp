@@ -131,15 +131,15 @@ std::optional<std::string> parseCharmap(std::string_view label, Entry& entry) {
 }
 
 constexpr std::pair<std::string_view, Kind> kKindNames[] = {
-    {"flat", Kind::Flat},       {"fill", Kind::Fill},           {"surface", Kind::Surface},
-    {"stripes", Kind::Stripes}, {"bricks", Kind::Bricks},       {"gradient", Kind::Gradient},
-    {"bar", Kind::Bar},         {"hazard", Kind::Hazard},       {"panel", Kind::Panel},
-    {"plate", Kind::Plate},     {"text", Kind::Text},           {"glow", Kind::Glow},
-    {"shadow", Kind::Shadow},   {"ring", Kind::Ring},           {"beam", Kind::Beam},
-    {"monster", Kind::Monster}, {"soldier", Kind::Soldier},     {"hero", Kind::Hero},
-    {"base", Kind::Base},       {"fireball", Kind::Fireball},   {"rocket", Kind::Rocket},
-    {"god", Kind::God},         {"assistant", Kind::Assistant}, {"key", Kind::Key},
-    {"finger", Kind::Finger},
+    {"flat", Kind::Flat},       {"fill", Kind::Fill},       {"surface", Kind::Surface},
+    {"stripes", Kind::Stripes}, {"bricks", Kind::Bricks},   {"gradient", Kind::Gradient},
+    {"bar", Kind::Bar},         {"hazard", Kind::Hazard},   {"panel", Kind::Panel},
+    {"sign", Kind::Sign},       {"plate", Kind::Plate},     {"text", Kind::Text},
+    {"glow", Kind::Glow},       {"shadow", Kind::Shadow},   {"ring", Kind::Ring},
+    {"beam", Kind::Beam},       {"monster", Kind::Monster}, {"soldier", Kind::Soldier},
+    {"hero", Kind::Hero},       {"base", Kind::Base},       {"fireball", Kind::Fireball},
+    {"rocket", Kind::Rocket},   {"god", Kind::God},         {"assistant", Kind::Assistant},
+    {"key", Kind::Key},         {"finger", Kind::Finger},
 };
 
 std::string_view kindName(Kind kind) {

@@ -25,6 +25,7 @@ enum class Kind {
     Hazard,
     // Rounded, so transparent at their corners.
     Panel,
+    Sign,
     Plate,
     // Shapes on nothing.
     Text,

@@ -45,6 +45,8 @@ void drawKind(engine::Image& image, const Entry& entry) {
             return drawHazard(image, color);
         case Kind::Panel:
             return drawPanel(image, color, entry.label);
+        case Kind::Sign:
+            return drawSign(image, color, entry.label);
         case Kind::Plate:
             return drawPlate(image, color, entry.label);
         case Kind::Text:

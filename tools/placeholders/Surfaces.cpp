@@ -154,6 +154,12 @@ void drawPanel(engine::Image& image, Color color, const std::string& label) {
     drawCornerCaption(image, label, color, rim + radius / 2 + 3);
 }
 
+void drawSign(engine::Image& image, Color color, const std::string& label) {
+    drawPanel(image, color, "");
+    const int pad = clampInt(std::min(image.width, image.height) / 10, 2, 14) + 4;
+    drawFittedCaption(image, label, {pad, pad, image.width - pad, pad + image.height / 5},
+                      clampInt(image.height / 10, 5, 24), contrasting(color));
+}
 void drawPlate(engine::Image& image, Color color, const std::string& label) {
     const int side = std::min(image.width, image.height);
     const int radius = clampInt(side / 4, 2, 16);

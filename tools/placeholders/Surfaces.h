@@ -21,6 +21,9 @@ void drawGradient(engine::Image& image, Color color, const std::string& label);
 void drawBar(engine::Image& image, Color color, const std::string& label);
 void drawHazard(engine::Image& image, Color color);
 void drawPanel(engine::Image& image, Color color, const std::string& label);
+// A panel that carries the game's words only in its picture (a question, a title): the label
+// fitted across its top fifth.
+void drawSign(engine::Image& image, Color color, const std::string& label);
 void drawPlate(engine::Image& image, Color color, const std::string& label);
 // The label alone, in the colour with a dark outline.
 void drawLettering(engine::Image& image, Color color, const std::string& label);
