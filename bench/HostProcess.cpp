@@ -26,7 +26,8 @@ TempDir::~TempDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-HostRun runHost(const std::vector<std::string>& args, const std::string& awaited, bool killAtLine) {
+HostRun runProgram(const std::string& binary, const std::vector<std::string>& args,
+                   const std::string& awaited, bool killAtLine) {
     HostRun run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -35,7 +36,7 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& awaited
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> texts = {IDLE_HOST_BINARY};
+    std::vector<std::string> texts = {binary};
     texts.insert(texts.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& text : texts)
@@ -43,8 +44,11 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& awaited
     argv.push_back(nullptr);
 
     const auto start = std::chrono::steady_clock::now();
+    auto secondsSinceStart = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, IDLE_HOST_BINARY, &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -56,15 +60,22 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& awaited
     char line[4096];
     while (lines && std::fgets(line, sizeof line, lines)) {
         if (run.secondsToLine < 0 && std::string(line).find(awaited) != std::string::npos) {
-            run.secondsToLine =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            run.secondsToLine = secondsSinceStart();
+            run.line = line;
             if (killAtLine) break;
         }
     }
     if (killAtLine) kill(pid, SIGKILL);
     rusage usage{};
-    wait4(pid, nullptr, 0, &usage);
+    int status = 0;
+    wait4(pid, &status, 0, &usage);
+    run.secondsToExit = secondsSinceStart();
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     run.peakResidentKiB = usage.ru_maxrss;
     if (lines) std::fclose(lines);
     return run;
+}
+
+HostRun runHost(const std::vector<std::string>& args, const std::string& awaited, bool killAtLine) {
+    return runProgram(IDLE_HOST_BINARY, args, awaited, killAtLine);
 }
