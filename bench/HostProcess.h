@@ -24,7 +24,9 @@ struct HostRun {
     double secondsToLine = -1;
     // That line as printed.
     std::string line;
-    // From the spawn to the process's end (its kill, with `killAtLine`).
+    // Everything the process printed, its standard error too.
+    std::string output;
+    // From the spawn to the process's end.
     double secondsToExit = -1;
     // The exit code; -1 when the process did not exit by itself.
     int exitCode = -1;
@@ -32,10 +34,18 @@ struct HostRun {
     long peakResidentKiB = 0;
 };
 
-// Spawns the program `binary` with `args`, its output read line by line. With `killAtLine` it is
-// killed once a line holds `awaited`; otherwise it runs to its own end.
-HostRun runProgram(const std::string& binary, const std::vector<std::string>& args,
-                   const std::string& awaited, bool killAtLine);
+// How to run a program: `environment` holds NAME=value entries that add to (or override) this
+// process's own. Once an output line holds `awaited`, the process is sent `signalAtLine` (0: none);
+// its output is read to its end either way.
+struct ProgramRun {
+    std::string binary;
+    std::vector<std::string> args;
+    std::string awaited;
+    int signalAtLine = 0;
+    std::vector<std::string> environment;
+};
 
-// The same for the desktop host built with the benchmarks.
-HostRun runHost(const std::vector<std::string>& args, const std::string& awaited, bool killAtLine);
+HostRun runProgram(const ProgramRun& program);
+
+// The desktop host built with the benchmarks, run with `args`.
+HostRun runHost(const std::vector<std::string>& args, const std::string& awaited, int signalAtLine = 0);

@@ -21,7 +21,7 @@ void BM_PeakResidentMemoryOfABattle(benchmark::State& state) {
         std::vector<std::string> args = {"--headless", "--seconds", kBattleSeconds, "--data-dir",
                                          store.path()};
         if (!java) args.emplace_back("--no-java");
-        HostRun run = runHost(args, "desktop host: first frame drawn", false);
+        HostRun run = runHost(args, "desktop host: first frame drawn");
         if (run.secondsToLine < 0) {
             state.SkipWithError("the host drew no frame");
             return;

@@ -16,6 +16,8 @@
 // pair too, for a side-by-side measure of a change.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +44,7 @@ void BM_StartToFirstSplashFrame(benchmark::State& state) {
         TempDir store;
         std::vector<std::string> args = {"--headless", "--seconds", "30", "--data-dir", store.path()};
         if (!java) args.emplace_back("--no-java");
-        HostRun run = runHost(args, kFirstFrameLine, true);
+        HostRun run = runHost(args, kFirstFrameLine, SIGKILL);
         if (run.secondsToLine < 0) {
             state.SkipWithError("the host drew no frame");
             return;
@@ -97,7 +99,7 @@ struct Contender {
     long peakKiB = 0;
 
     bool run() {
-        HostRun run = runProgram(binary, args, kFirstFrameLine, false);
+        HostRun run = runProgram({binary, args, kFirstFrameLine, 0, {}});
         if (run.exitCode != 0) return false;
         seconds.push_back(run.secondsToExit);
         peakKiB = std::max(peakKiB, run.peakResidentKiB);

@@ -1,6 +1,8 @@
 // The desktop host: runs the game library the way the phone would, in real time, in a window or
 // headless. The window's mouse is one finger, its wheel the zoom of the views that zoom, Escape
-// the back key, and minimising it sends the app to the background.
+// the back key, and minimising it sends the app to the background. Closing the window, Ctrl-C and
+// SIGTERM leave the app, which saves, and end the program.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 
 #include "desktop/DisplayWarmUp.h"
 #include "desktop/JavaHost.h"
+#include "desktop/QuitSignals.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
@@ -165,23 +168,33 @@ WindowSurface* openWindow(Options& options) {
     return attachRenderer(std::move(window)) ? opened : nullptr;
 }
 
+// `seconds` after `start`; never for a run without an end, or one past the clock's range.
+SteadyClock::time_point endOfRun(SteadyClock::time_point start, double seconds) {
+    const double room = std::chrono::duration<double>(SteadyClock::time_point::max() - start).count();
+    if (!(seconds > 0) || seconds >= room) return SteadyClock::time_point::max();
+    return start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+
 class Host {
 public:
     Host(Application* app, WindowSurface* window, SteadyClock::time_point processStart)
         : app_(app), window_(window), processStart_(processStart) {}
 
-    // Frames in real time until the window closes or `seconds` (when positive) have passed.
+    // Frames in real time until the window closes, a quit signal comes or `seconds` (when
+    // positive) have passed.
     void run(double seconds) {
         Director* director = Director::getInstance();
-        const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+        const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
         const auto start = SteadyClock::now();
+        const auto end = endOfRun(start, seconds);
         last_ = start;
         while (!quit_) {
             if (window_) {
                 for (const WindowEvent& event : window_->pollEvents(inBackground_ ? kBackgroundWaitMs : 0))
                     handle(event);
             }
-            if (quit_ || (seconds > 0 && elapsed(start) >= seconds)) break;
+            if (quit_ || quitSignal() || SteadyClock::now() >= end) break;
             if (inBackground_) continue;
             auto frameStart = frame();
             if (!firstFrameLogged_) {
@@ -190,8 +203,8 @@ public:
                 log("desktop host: first frame drawn %.1f ms after start",
                     std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart_).count());
             }
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<SteadyClock::duration>(interval));
+            // The run's end need not wait for the next frame's time.
+            std::this_thread::sleep_until(std::min(frameStart + interval, end));
         }
     }
 
@@ -218,10 +231,6 @@ public:
     }
 
 private:
-    static double elapsed(SteadyClock::time_point since) {
-        return std::chrono::duration<double>(SteadyClock::now() - since).count();
-    }
-
     SteadyClock::time_point frame() {
         auto now = SteadyClock::now();
         Director::getInstance()->mainLoop(
@@ -296,6 +305,8 @@ private:
 
 int main(int argc, char** argv) {
     const auto processStart = SteadyClock::now();
+    // Before anything that may install handlers of its own: SDL keeps one it finds.
+    catchQuitSignals();
     Options options;
     if (!parse(argc, argv, options)) return 2;
     setUpPlatform(options);
@@ -333,6 +344,7 @@ int main(int argc, char** argv) {
 
     Host host(app, window, processStart);
     host.run(options.seconds);
+    if (const char* signal = quitSignal()) log("desktop host: %s; leaving as a closed window does", signal);
     int status = 0;
     if (!options.screenshot.empty() && !host.screenshot(options.screenshot)) status = 1;
     log("desktop host: %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
