@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "desktop/BrowserOpener.h"
 #include "desktop/DisplayWarmUp.h"
 #include "desktop/JavaHost.h"
 #include "desktop/QuitSignals.h"
@@ -118,6 +119,8 @@ void setUpPlatform(const Options& options) {
         FileAccess::setWritablePath(options.dataDir);
     }
     Application::setDeviceLanguage(options.language);
+    Application::setOpenURLHandler(
+        [browser = BrowserOpener()](const std::string& url) { return browser.open(url); });
 }
 
 // The game's application object, as the phone's loader makes it.
