@@ -11,8 +11,12 @@
 #include <string>
 #include <thread>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "desktop/BrowserOpener.h"
-#include "desktop/DisplayWarmUp.h"
+#include "desktop/HeadlessStart.h"
 #include "desktop/JavaHost.h"
 #include "desktop/QuitSignals.h"
 #include "engine/base/Log.h"
@@ -317,11 +321,11 @@ int main(int argc, char** argv) {
     Application* app = createApplication();
     app->initSurfaceAttributes();
     WindowSurface* window = openWindow(options);
-    // Headless, Mesa starts while the game launches and the splash's picture decodes; the surface
-    // is made after the launch, which draws nothing.
-    DisplayWarmUp warmUp;
+    // Headless, the surface is made while the game launches and the splash's picture decodes: the
+    // launch draws nothing.
+    HeadlessStart headlessStart;
     if (options.headless) {
-        warmUp.start();
+        headlessStart.start(kDesignWidth, kDesignHeight);
         setUpView({kDesignWidth, kDesignHeight});
     }
     Director* director = Director::getInstance();
@@ -332,15 +336,20 @@ int main(int argc, char** argv) {
     } else {
         log("desktop host: --no-java; the game runs on the bridge's defaults");
     }
+    // The launch loads libraries of its own (libcurl and its two dozen, on the HTTP worker), and
+    // the dynamic loader takes one at a time: Mesa's go first.
+    headlessStart.awaitDisplay();
     if (!app->applicationDidFinishLaunching()) {
         log("desktop host: the application did not launch");
         destroyAllSingletons();
         return 1;
     }
+    HeadlessSurface* headless = nullptr;
     if (options.headless) {
         director->getTextureCache()->decodeAll();
-        warmUp.join();
-        attachRenderer(HeadlessSurface::create(kDesignWidth, kDesignHeight));
+        std::unique_ptr<HeadlessSurface> surface = headlessStart.take();
+        HeadlessSurface* made = surface.get();
+        if (attachRenderer(std::move(surface))) headless = made;
     }
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
     if (window && !director->getView()->getTitle().empty()) window->setTitle(director->getView()->getTitle());
@@ -352,7 +361,15 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty() && !host.screenshot(options.screenshot)) status = 1;
     log("desktop host: %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
     host.leave();
+    if (headless) headless->keepContextUntilExit();
     // The store closes with the rest, after what the game saved on leaving.
     destroyAllSingletons();
-    return status;
+    // What is left belongs to the system libraries (Mesa's display and its threads, fontconfig's
+    // caches): the process's end frees it at once, where their own teardown at exit takes a
+    // headless run milliseconds.
+    std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
