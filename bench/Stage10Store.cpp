@@ -1,5 +1,7 @@
 #include "Stage10Store.h"
 
+#include "engine/base/Singleton.h"
+#include "engine/storage/FileAccess.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
 
@@ -14,4 +16,13 @@ void saveStage10Game() {
         data.saveData(indexedKey("DATA_SAVE_USER_LATER_LEVEL", n), 30);
     data.saveData("MY_MORALE_SPEED", 120);
     data.saveData("DATA_SAVE_USER_BATTLE_POWER", 1'000'000);
+}
+
+void saveStage10Store(const std::string& dir) {
+    engine::FileAccess::setWritablePath(dir);
+    saveStage10Game();
+    DataManager& data = *DataManager::getInstance();
+    data.saveData("MY_FIRST_START_GAME_FLAG", false);
+    data.saveData("OPENING_PLAYED", true);
+    engine::destroyAllSingletons();
 }

@@ -7,34 +7,21 @@
 
 #include "HostProcess.h"
 #include "Stage10Store.h"
-#include "engine/base/Singleton.h"
-#include "engine/storage/FileAccess.h"
-#include "game/services/DataManager.h"
 
 namespace {
 
 // The splash's 3 s, the loading screen's 5 s, then the spawns until the field pool is full.
 constexpr const char* kBattleSeconds = "35";
 
-void prepareStore(const std::string& dir) {
-    engine::FileAccess::setWritablePath(dir);
-    saveStage10Game();
-    DataManager& data = *DataManager::getInstance();
-    data.saveData("MY_FIRST_START_GAME_FLAG", false);
-    data.saveData("OPENING_PLAYED", true);
-    // The store closes here, so the host opens it alone.
-    engine::destroyAllSingletons();
-}
-
 void BM_PeakResidentMemoryOfABattle(benchmark::State& state) {
     const bool java = state.range(0) != 0;
     for (auto _ : state) {
         TempDir store;
-        prepareStore(store.path());
+        saveStage10Store(store.path());
         std::vector<std::string> args = {"--headless", "--seconds", kBattleSeconds, "--data-dir",
                                          store.path()};
         if (!java) args.emplace_back("--no-java");
-        HostRun run = runHost(args, "desktop host: first frame drawn", false);
+        HostRun run = runHost(args, "desktop host: first frame drawn");
         if (run.secondsToLine < 0) {
             state.SkipWithError("the host drew no frame");
             return;

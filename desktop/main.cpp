@@ -1,6 +1,8 @@
 // The desktop host: runs the game library the way the phone would, in real time, in a window or
 // headless. The window's mouse is one finger, its wheel the zoom of the views that zoom, Escape
-// the back key, and minimising it sends the app to the background.
+// the back key, and minimising it sends the app to the background. Closing the window, Ctrl-C and
+// SIGTERM leave the app, which saves, and end the program.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,14 @@
 #include <string>
 #include <thread>
 
-#include "desktop/DisplayWarmUp.h"
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "desktop/BrowserOpener.h"
+#include "desktop/HeadlessStart.h"
 #include "desktop/JavaHost.h"
+#include "desktop/QuitSignals.h"
 #include "engine/base/Log.h"
 #include "engine/base/Singleton.h"
 #include "engine/core/Application.h"
@@ -115,6 +123,8 @@ void setUpPlatform(const Options& options) {
         FileAccess::setWritablePath(options.dataDir);
     }
     Application::setDeviceLanguage(options.language);
+    Application::setOpenURLHandler(
+        [browser = BrowserOpener()](const std::string& url) { return browser.open(url); });
 }
 
 // The game's application object, as the phone's loader makes it.
@@ -165,23 +175,33 @@ WindowSurface* openWindow(Options& options) {
     return attachRenderer(std::move(window)) ? opened : nullptr;
 }
 
+// `seconds` after `start`; never for a run without an end, or one past the clock's range.
+SteadyClock::time_point endOfRun(SteadyClock::time_point start, double seconds) {
+    const double room = std::chrono::duration<double>(SteadyClock::time_point::max() - start).count();
+    if (!(seconds > 0) || seconds >= room) return SteadyClock::time_point::max();
+    return start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(seconds));
+}
+
 class Host {
 public:
     Host(Application* app, WindowSurface* window, SteadyClock::time_point processStart)
         : app_(app), window_(window), processStart_(processStart) {}
 
-    // Frames in real time until the window closes or `seconds` (when positive) have passed.
+    // Frames in real time until the window closes, a quit signal comes or `seconds` (when
+    // positive) have passed.
     void run(double seconds) {
         Director* director = Director::getInstance();
-        const auto interval = std::chrono::duration<double>(director->getAnimationInterval());
+        const auto interval = std::chrono::duration_cast<SteadyClock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
         const auto start = SteadyClock::now();
+        const auto end = endOfRun(start, seconds);
         last_ = start;
         while (!quit_) {
             if (window_) {
                 for (const WindowEvent& event : window_->pollEvents(inBackground_ ? kBackgroundWaitMs : 0))
                     handle(event);
             }
-            if (quit_ || (seconds > 0 && elapsed(start) >= seconds)) break;
+            if (quit_ || quitSignal() || SteadyClock::now() >= end) break;
             if (inBackground_) continue;
             auto frameStart = frame();
             if (!firstFrameLogged_) {
@@ -190,8 +210,8 @@ public:
                 log("desktop host: first frame drawn %.1f ms after start",
                     std::chrono::duration<double, std::milli>(SteadyClock::now() - processStart_).count());
             }
-            std::this_thread::sleep_until(frameStart +
-                                          std::chrono::duration_cast<SteadyClock::duration>(interval));
+            // The run's end need not wait for the next frame's time.
+            std::this_thread::sleep_until(std::min(frameStart + interval, end));
         }
     }
 
@@ -218,10 +238,6 @@ public:
     }
 
 private:
-    static double elapsed(SteadyClock::time_point since) {
-        return std::chrono::duration<double>(SteadyClock::now() - since).count();
-    }
-
     SteadyClock::time_point frame() {
         auto now = SteadyClock::now();
         Director::getInstance()->mainLoop(
@@ -296,6 +312,8 @@ private:
 
 int main(int argc, char** argv) {
     const auto processStart = SteadyClock::now();
+    // Before anything that may install handlers of its own: SDL keeps one it finds.
+    catchQuitSignals();
     Options options;
     if (!parse(argc, argv, options)) return 2;
     setUpPlatform(options);
@@ -303,11 +321,11 @@ int main(int argc, char** argv) {
     Application* app = createApplication();
     app->initSurfaceAttributes();
     WindowSurface* window = openWindow(options);
-    // Headless, Mesa starts while the game launches and the splash's picture decodes; the surface
-    // is made after the launch, which draws nothing.
-    DisplayWarmUp warmUp;
+    // Headless, the surface is made while the game launches and the splash's picture decodes: the
+    // launch draws nothing.
+    HeadlessStart headlessStart;
     if (options.headless) {
-        warmUp.start();
+        headlessStart.start(kDesignWidth, kDesignHeight);
         setUpView({kDesignWidth, kDesignHeight});
     }
     Director* director = Director::getInstance();
@@ -318,26 +336,40 @@ int main(int argc, char** argv) {
     } else {
         log("desktop host: --no-java; the game runs on the bridge's defaults");
     }
+    // The launch loads libraries of its own (libcurl and its two dozen, on the HTTP worker), and
+    // the dynamic loader takes one at a time: Mesa's go first.
+    headlessStart.awaitDisplay();
     if (!app->applicationDidFinishLaunching()) {
         log("desktop host: the application did not launch");
         destroyAllSingletons();
         return 1;
     }
+    HeadlessSurface* headless = nullptr;
     if (options.headless) {
         director->getTextureCache()->decodeAll();
-        warmUp.join();
-        attachRenderer(HeadlessSurface::create(kDesignWidth, kDesignHeight));
+        std::unique_ptr<HeadlessSurface> surface = headlessStart.take();
+        HeadlessSurface* made = surface.get();
+        if (attachRenderer(std::move(surface))) headless = made;
     }
     if (!director->getRunningScene()) director->runWithScene(Scene::create());
     if (window && !director->getView()->getTitle().empty()) window->setTitle(director->getView()->getTitle());
 
     Host host(app, window, processStart);
     host.run(options.seconds);
+    if (const char* signal = quitSignal()) log("desktop host: %s; leaving as a closed window does", signal);
     int status = 0;
     if (!options.screenshot.empty() && !host.screenshot(options.screenshot)) status = 1;
     log("desktop host: %llu frames", static_cast<unsigned long long>(director->getTotalFrames()));
     host.leave();
+    if (headless) headless->keepContextUntilExit();
     // The store closes with the rest, after what the game saved on leaving.
     destroyAllSingletons();
-    return status;
+    // What is left belongs to the system libraries (Mesa's display and its threads, fontconfig's
+    // caches): the process's end frees it at once, where their own teardown at exit takes a
+    // headless run milliseconds.
+    std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }

@@ -23,10 +23,15 @@ uint64_t g_nextToken = 1;
 std::mutex g_activeMutex;
 std::weak_ptr<MixerAudioBackend> g_active;
 
-// SDL2_mixer and the decoders it brings (a dozen libraries and more) load with the first sound
-// device, not with the program: a start, and a game whose sound files are missing, need none of
-// them.
+// SDL2_mixer and the decoders it brings (a dozen libraries and more), SDL2 among them, load with
+// the first sound device, not with the program: a start, and a game whose sound files are missing,
+// need none of them. SDL2's own functions are looked up through the mixer, which brought it.
 struct Mixer {
+    decltype(&SDL_InitSubSystem) sdlInitSubSystem;
+    decltype(&SDL_QuitSubSystem) sdlQuitSubSystem;
+    decltype(&SDL_GetError) sdlGetError;
+    decltype(&SDL_GetTicks64) sdlGetTicks64;
+    decltype(&SDL_RWFromFile) sdlRwFromFile;
     decltype(&Mix_Init) init;
     decltype(&Mix_Quit) quit;
     decltype(&Mix_OpenAudio) openAudio;
@@ -65,7 +70,12 @@ const Mixer* loadMixer() {
             !resolveSymbol(library, "Mix_HaltChannel", mixer.haltChannel) ||
             !resolveSymbol(library, "Mix_Pause", mixer.pause) ||
             !resolveSymbol(library, "Mix_Resume", mixer.resume) ||
-            !resolveSymbol(library, "Mix_Volume", mixer.volume)) {
+            !resolveSymbol(library, "Mix_Volume", mixer.volume) ||
+            !resolveSymbol(library, "SDL_InitSubSystem", mixer.sdlInitSubSystem) ||
+            !resolveSymbol(library, "SDL_QuitSubSystem", mixer.sdlQuitSubSystem) ||
+            !resolveSymbol(library, "SDL_GetError", mixer.sdlGetError) ||
+            !resolveSymbol(library, "SDL_GetTicks64", mixer.sdlGetTicks64) ||
+            !resolveSymbol(library, "SDL_RWFromFile", mixer.sdlRwFromFile)) {
             log("audio: SDL2_mixer cannot be loaded (%s)", dlerror());
             return nullptr;
         }
@@ -80,7 +90,7 @@ const Mixer& mix() {
 }
 
 double now() {
-    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+    return static_cast<double>(mix().sdlGetTicks64()) / 1000.0;
 }
 
 int mixerVolume(float volume) {
@@ -91,15 +101,15 @@ int mixerVolume(float volume) {
 
 std::shared_ptr<MixerAudioBackend> MixerAudioBackend::open() {
     if (!loadMixer()) return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no sound system (%s)", SDL_GetError());
+    if (mix().sdlInitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no sound system (%s)", mix().sdlGetError());
         return nullptr;
     }
     mix().init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no sound device (%s)", SDL_GetError());
+        log("audio: no sound device (%s)", mix().sdlGetError());
         mix().quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mix().sdlQuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0;
@@ -135,7 +145,7 @@ MixerAudioBackend::~MixerAudioBackend() {
         mix().freeChunk(chunk);
     mix().closeAudio();
     mix().quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mix().sdlQuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // Runs on the mixer's audio thread, or inside a halt on the main thread.
@@ -172,9 +182,9 @@ void MixerAudioBackend::finished(uint64_t token) {
 bool MixerAudioBackend::load(const std::string& path) {
     if (cache_.count(path)) return true;
     if (undecodable_.count(path)) return false;
-    Mix_Chunk* chunk = mix().loadWavRw(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    Mix_Chunk* chunk = mix().loadWavRw(mix().sdlRwFromFile(path.c_str(), "rb"), 1);
     if (!chunk) {
-        log("audio: cannot decode %s: %s", path.c_str(), SDL_GetError());
+        log("audio: cannot decode %s: %s", path.c_str(), mix().sdlGetError());
         undecodable_.insert(path);
         return false;
     }
@@ -248,7 +258,7 @@ bool MixerAudioBackend::play(Voice& voice, float seconds) {
     int loops = voice.loop && !voice.tail ? -1 : 0;
     if (mix().playChannelTimed(voice.channel, source, loops, -1) < 0) {
         g_channelTokens[voice.channel] = 0;
-        log("audio: cannot play on channel %d: %s", voice.channel, SDL_GetError());
+        log("audio: cannot play on channel %d: %s", voice.channel, mix().sdlGetError());
         return false;
     }
     voice.startedAt = now() - seconds;

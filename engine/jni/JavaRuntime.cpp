@@ -12,21 +12,10 @@ namespace {
 using CreateJavaVM = jint (*)(JavaVM**, void**, void*);
 using GetCreatedJavaVMs = jint (*)(JavaVM**, jsize, jsize*);
 
-std::vector<std::string> candidateLibraries() {
-    std::vector<std::string> homes;
-    if (const char* javaHome = std::getenv("JAVA_HOME"); javaHome && *javaHome) homes.emplace_back(javaHome);
-    homes.emplace_back("/usr/lib/jvm/default-java");
-    homes.emplace_back("/usr/lib/jvm/java-17-openjdk-amd64");
-    std::vector<std::string> libraries;
-    for (const std::string& home : homes)
-        libraries.push_back(home + "/lib/server/libjvm.so");
-    return libraries;
-}
-
 // The library stays loaded for the process: the JVM cannot be unloaded.
 void* openLibjvm(std::string& opened) {
     std::string tried;
-    for (const std::string& path : candidateLibraries()) {
+    for (const std::string& path : javaLibraryCandidates()) {
         if (void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             opened = path;
             return handle;
@@ -38,6 +27,17 @@ void* openLibjvm(std::string& opened) {
 }
 
 }  // namespace
+
+std::vector<std::string> javaLibraryCandidates() {
+    std::vector<std::string> homes;
+    if (const char* javaHome = std::getenv("JAVA_HOME"); javaHome && *javaHome) homes.emplace_back(javaHome);
+    homes.emplace_back("/usr/lib/jvm/default-java");
+    homes.emplace_back("/usr/lib/jvm/java-17-openjdk-amd64");
+    std::vector<std::string> libraries;
+    for (const std::string& home : homes)
+        libraries.push_back(home + "/lib/server/libjvm.so");
+    return libraries;
+}
 
 JavaVM* startJavaVM(const std::string& classPath, const std::vector<std::string>& options,
                     JavaOutputHook hook) {

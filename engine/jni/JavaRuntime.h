@@ -12,8 +12,12 @@ namespace engine {
 // Receives everything the JVM itself prints (its "vfprintf" option), -Xcheck:jni warnings included.
 using JavaOutputHook = jint (*)(FILE* stream, const char* format, va_list args);
 
-// Creates the process's JVM from the libjvm of $JAVA_HOME, else /usr/lib/jvm/default-java, else
-// /usr/lib/jvm/java-17-openjdk-amd64, opened at run time so that a machine without Java still runs.
+// The libjvm of $JAVA_HOME, else /usr/lib/jvm/default-java, else /usr/lib/jvm/java-17-openjdk-amd64:
+// the libraries startJavaVM tries, in its order.
+std::vector<std::string> javaLibraryCandidates();
+
+// Creates the process's JVM from the first of those that opens, at run time so that a machine
+// without Java still runs.
 // Options are the JVM's own ("-Xcheck:jni", "-Dname=value"). The calling thread stays attached.
 // Returns null with a log line when no JVM is installed or it refuses to start; a JVM can be
 // created once per process, so a later call returns the first one.

@@ -43,6 +43,10 @@ EGLDisplay openSurfacelessDisplay() {
 
 }  // namespace
 
+bool HeadlessSurface::startDisplay() {
+    return openSurfacelessDisplay() != EGL_NO_DISPLAY;
+}
+
 std::unique_ptr<HeadlessSurface> HeadlessSurface::create(int width, int height) {
     if (width <= 0 || height <= 0) {
         log("headless surface: invalid size %d x %d", width, height);
@@ -95,10 +99,21 @@ std::unique_ptr<HeadlessSurface> HeadlessSurface::create(int width, int height) 
 // The display itself stays initialised: Mesa hands out one per process, and terminating it unloads
 // the driver, stranding what the driver allocated for itself.
 HeadlessSurface::~HeadlessSurface() {
-    if (!context_) return;
+    if (!context_ || keepContext_) return;
     if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) releaseBuffers();
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display_, context_);
+}
+
+void HeadlessSurface::release() {
+    // The context with the rest of the thread's EGL state, its last error among it.
+    eglReleaseThread();
+}
+
+bool HeadlessSurface::makeCurrent() {
+    if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) return true;
+    log("headless surface: cannot make the context current (error 0x%x)", eglGetError());
+    return false;
 }
 
 bool HeadlessSurface::resize(int width, int height) {

@@ -9,32 +9,38 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/View.h"
+#include "engine/render/SdlLibrary.h"
 
 namespace engine {
 namespace {
 // Room left for the window's frame and the desktop's panels when fitting it to the display.
 constexpr float kDisplayShare = 0.9f;
 
+// Only a window that create() made calls SDL, and create() makes none without it.
+const SdlLibrary& sdl() {
+    return *loadSdl();
+}
+
 // What the app asked for (View::getSurfaceAttributes), as an OpenGL ES 2 context.
 bool setAttributes(const SurfaceAttributes& wanted) {
     // Always ES 2 on X11 and Wayland alike: EGL gives the same context the phone has.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-    return SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_RED_SIZE, wanted.redBits) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, wanted.greenBits) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, wanted.blueBits) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, wanted.alphaBits) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, wanted.depthBits) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, wanted.stencilBits) == 0 &&
-           SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
+    sdl().setHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    sdl().setHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    return sdl().glSetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES) == 0 &&
+           sdl().glSetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2) == 0 &&
+           sdl().glSetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0) == 0 &&
+           sdl().glSetAttribute(SDL_GL_RED_SIZE, wanted.redBits) == 0 &&
+           sdl().glSetAttribute(SDL_GL_GREEN_SIZE, wanted.greenBits) == 0 &&
+           sdl().glSetAttribute(SDL_GL_BLUE_SIZE, wanted.blueBits) == 0 &&
+           sdl().glSetAttribute(SDL_GL_ALPHA_SIZE, wanted.alphaBits) == 0 &&
+           sdl().glSetAttribute(SDL_GL_DEPTH_SIZE, wanted.depthBits) == 0 &&
+           sdl().glSetAttribute(SDL_GL_STENCIL_SIZE, wanted.stencilBits) == 0 &&
+           sdl().glSetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
 }
 
 void fitToDisplay(int& width, int& height) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (sdl().getDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
     float scale = std::min({1.0f, kDisplayShare * static_cast<float>(usable.w) / static_cast<float>(width),
                             kDisplayShare * static_cast<float>(usable.h) / static_cast<float>(height)});
     width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
@@ -54,66 +60,67 @@ std::unique_ptr<WindowSurface> WindowSurface::create(const std::string& title, i
         log("window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("window: no display to open a window on (%s)", SDL_GetError());
+    if (!loadSdl()) return nullptr;
+    if (sdl().initSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("window: no display to open a window on (%s)", sdl().getError());
         return nullptr;
     }
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    std::string driver = sdl().getCurrentVideoDriver() ? sdl().getCurrentVideoDriver() : "";
     if (!driverChosen && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
         log("window: no display to open a window on (SDL found only its '%s' video driver)", driver.c_str());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().quitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<WindowSurface> surface(new WindowSurface());
     if (!setAttributes(View::getSurfaceAttributes())) {
-        log("window: cannot ask for an OpenGL ES 2 surface (%s)", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        log("window: cannot ask for an OpenGL ES 2 surface (%s)", sdl().getError());
+        sdl().quitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     fitToDisplay(width, height);
     surface->window_ =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        sdl().createWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!surface->window_) {
-        log("window: cannot open an OpenGL ES window (%s)", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        log("window: cannot open an OpenGL ES window (%s)", sdl().getError());
+        sdl().quitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    surface->context_ = SDL_GL_CreateContext(surface->window_);
+    surface->context_ = sdl().glCreateContext(surface->window_);
     if (!surface->context_) {
-        log("window: cannot create an OpenGL ES 2 context (%s)", SDL_GetError());
+        log("window: cannot create an OpenGL ES 2 context (%s)", sdl().getError());
         return nullptr;
     }
     // Frames pace themselves to the display; a refused swap interval only means they run free.
-    SDL_GL_SetSwapInterval(1);
+    sdl().glSetSwapInterval(1);
     surface->updateDrawableSize();
     return surface;
 }
 
 WindowSurface::~WindowSurface() {
-    if (context_) SDL_GL_DeleteContext(context_);
+    if (context_) sdl().glDeleteContext(context_);
     if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl().destroyWindow(window_);
+        sdl().quitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 void WindowSurface::setTitle(const std::string& title) {
-    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+    if (window_) sdl().setWindowTitle(window_, title.c_str());
 }
 
 void WindowSurface::present() {
-    SDL_GL_SwapWindow(window_);
+    sdl().glSwapWindow(window_);
 }
 
 void WindowSurface::updateDrawableSize() {
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    sdl().glGetDrawableSize(window_, &width_, &height_);
 }
 
 Vec2 WindowSurface::toFramePixels(int windowX, int windowY) const {
     // Mouse positions come in window units, which differ from pixels on high-density displays.
     int windowWidth = 1, windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    sdl().getWindowSize(window_, &windowWidth, &windowHeight);
     return {static_cast<float>(windowX) * static_cast<float>(width_) /
                 static_cast<float>(std::max(1, windowWidth)),
             static_cast<float>(windowY) * static_cast<float>(height_) /
@@ -123,9 +130,9 @@ Vec2 WindowSurface::toFramePixels(int windowX, int windowY) const {
 std::vector<WindowEvent> WindowSurface::pollEvents(int timeoutMs) {
     std::vector<WindowEvent> events;
     SDL_Event event;
-    if (timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event)) {
+    if (timeoutMs > 0 ? sdl().waitEventTimeout(&event, timeoutMs) : sdl().pollEvent(&event)) {
         translate(event, events);
-        while (SDL_PollEvent(&event))
+        while (sdl().pollEvent(&event))
             translate(event, events);
     }
     return events;
