@@ -25,6 +25,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/View.h"
+#include "engine/net/HttpClient.h"
 #include "engine/nodes/ScreenCapture.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SurfaceHeadless.h"
@@ -203,6 +204,11 @@ public:
             }
             if (quit_ || quitSignal() || SteadyClock::now() >= end) break;
             if (inBackground_) continue;
+            // The first frame has been shown: the network may load what it needs.
+            if (firstFrameLogged_ && transfersHeld_) {
+                transfersHeld_ = false;
+                HttpClient::releaseTransfers();
+            }
             auto frameStart = frame();
             if (!firstFrameLogged_) {
                 // How long a player looks at nothing; the start-up benchmark reads this line.
@@ -304,6 +310,7 @@ private:
     SteadyClock::time_point processStart_;
     SteadyClock::time_point last_;
     bool firstFrameLogged_ = false;
+    bool transfersHeld_ = true;
     bool inBackground_ = false;
     bool quit_ = false;
 };
@@ -336,8 +343,10 @@ int main(int argc, char** argv) {
     } else {
         log("desktop host: --no-java; the game runs on the bridge's defaults");
     }
-    // The launch loads libraries of its own (libcurl and its two dozen, on the HTTP worker), and
-    // the dynamic loader takes one at a time: Mesa's go first.
+    // The launch's requests load libcurl and its two dozen libraries on the HTTP worker, and the
+    // dynamic loader takes one at a time: they wait until the first frame has been shown, and
+    // Mesa's go first.
+    HttpClient::holdTransfers();
     headlessStart.awaitDisplay();
     if (!app->applicationDidFinishLaunching()) {
         log("desktop host: the application did not launch");

@@ -32,6 +32,7 @@ struct CurlFunctions {
 namespace {
 
 std::atomic<SymbolLookup> symbolLookup{&dlsym};
+std::atomic<bool> transfersHeld{false};
 
 // False, with one log line, when libcurl or one of its functions cannot be found. The library
 // stays loaded for the process and is set up once.
@@ -118,6 +119,19 @@ void HttpClient::setSymbolLookup(SymbolLookup lookup) {
     symbolLookup = lookup ? lookup : &dlsym;
 }
 
+void HttpClient::holdTransfers() {
+    transfersHeld = true;
+}
+
+void HttpClient::releaseTransfers() {
+    transfersHeld = false;
+    if (HttpClient* client = Singleton<HttpClient>::find()) {
+        // Under the lock, so that a worker between its check and its wait cannot miss the wake.
+        std::lock_guard lock(client->mutex_);
+        client->wake_.notify_all();
+    }
+}
+
 HttpClient::HttpClient() : lookup_(symbolLookup) {
     worker_ = std::thread([this] { run(); });
 }
@@ -174,7 +188,7 @@ void HttpClient::run() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || (!queue_.empty() && !transfersHeld); });
             if (stopping_) return;
             job = std::move(queue_.front());
             queue_.pop_front();

@@ -110,6 +110,12 @@ public:
     // transfers to http and https gets every request refused, with one log line.
     static void setSymbolLookup(SymbolLookup lookup);
 
+    // Requests sent while transfers are held wait in their queue, unperformed, until the release.
+    // A host holds them over its start: the worker's first transfer loads libcurl, and the dynamic
+    // loader's lock it takes meanwhile would hold up the GL driver's own loading.
+    static void holdTransfers();
+    static void releaseTransfers();
+
 private:
     // What the worker needs of a request, copied on the main thread: reference counts are not
     // thread-safe, so the worker never touches the request itself.

@@ -55,6 +55,7 @@ class HttpClientTest : public ::testing::Test {
 protected:
     ~HttpClientTest() override {
         HttpClient::destroyInstance();
+        HttpClient::releaseTransfers();
         HttpClient::setSymbolLookup(nullptr);
         missingOptions.clear();
     }
@@ -240,6 +241,28 @@ TEST_F(HttpClientTest, TransfersKeepToHttpWhateverOptionsTheLibcurlHasOrNoneIsSe
     }
 }
 #pragma GCC diagnostic pop
+
+TEST_F(HttpClientTest, HeldTransfersWaitUnperformedUntilTheRelease) {
+    server.script({200, "first"});
+    server.script({200, "second"});
+    HttpClient::holdTransfers();
+    HttpClient::getInstance()->send(post(server.url("/a"), "x"));
+    HttpClient::getInstance()->send(post(server.url("/b"), "y"));
+    // Time for a worker that ignored the hold to reach the server: nothing may arrive.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < deadline && server.requests().empty()) {
+        driver.step();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(responses.empty());
+    EXPECT_EQ(HttpClient::getInstance()->inFlight(), 2u);
+
+    HttpClient::releaseTransfers();
+    ASSERT_TRUE(runUntilAnswered(2));
+    EXPECT_EQ(responses[0]->getResponseDataString(), "first");
+    EXPECT_EQ(responses[1]->getResponseDataString(), "second");
+}
 
 TEST_F(HttpClientTest, NothingListeningGivesAFailedResponse) {
     RefPtr<HttpRequest> request = post("http://127.0.0.1:1/", "x");
