@@ -10,6 +10,7 @@
 #include "game/app/Game.h"
 #include "game/bases/RowConstants.h"
 #include "game/bases/RowWall.h"
+#include "game/bases/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/platform/CommonFunction.h"
@@ -21,7 +22,6 @@ using engine::Vec2;
 namespace {
 
 const engine::Color3B kCountColour{150, 43, 11};
-constexpr int kPanelZ = 17154;
 // The panels' centres stand this far right of their picture's width.
 constexpr float kPanelMargin = 100;
 
@@ -72,7 +72,7 @@ void ForwardBaseRow::init(engine::Layer* layer, int n) {
     wallRoot->addChild(leftWallNode, 0);
     wallRoot->addChild(rightWallNode, 0);
     wallClosed = false;
-    battleLayer->addChild(wallRoot, 1);
+    battleLayer->addChild(wallRoot, kZBattleRowWalls);
 
     const float wallY = wallSprite->getPositionY();
     buildPanels(n, wallY, tablet, japanese);
@@ -173,8 +173,8 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     upgradeBatch->addChild(upgradeMenu, 0);
     upgradeBatch->setVisible(false);
 
-    battleLayer->addChild(menuBatch, kPanelZ);
-    battleLayer->addChild(upgradeBatch, kPanelZ);
+    battleLayer->addChild(menuBatch, kZBattleRowPanels);
+    battleLayer->addChild(upgradeBatch, kZBattleRowPanels);
     if (number() == 2) {
         engine::log("MenuBatch:%d", menuBatch->getLocalZOrder());
         engine::log("UpgradeBatch:%d", upgradeBatch->getLocalZOrder());
@@ -196,7 +196,7 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
 void ForwardBaseRow::buildBasePictures(int n, float wallY, bool tablet) {
     const float centreX = Game::SCREEN_CENTER.x;
     const float spread = tablet ? 55.0f : 0.0f;
-    const int depth = n * 250 + 3040;
+    const int depth = n * 250 + kZBattleSoldierDepth;
     const RowConstants& c = *constants;
     // The whole left block first, then the right one.
     for (int side = 0; side < 2; ++side) {
@@ -211,7 +211,8 @@ void ForwardBaseRow::buildBasePictures(int n, float wallY, bool tablet) {
             const float y =
                 wallY + base->getContentSize().height / 2 + c.firstRowHeight - c.rowStep * blockRow;
             base->setPosition(x, y);
-            battleLayer->addChild(base, static_cast<int>(static_cast<float>(depth) - (y - 2500)));
+            battleLayer->addChild(base,
+                                  static_cast<int>(static_cast<float>(depth) - (y - kZBattleDepthOrigin)));
             if (c.baseScale != 1) base->setScale(c.baseScale);
             base->setVisible(false);
             const int k = 2 * place + side;

@@ -14,6 +14,7 @@
 #include "game/app/Game.h"
 #include "game/bases/BaseEconomy.h"
 #include "game/bases/RowConstants.h"
+#include "game/bases/ZOrders.h"
 #include "game/common/FrameAnimation.h"
 #include "game/services/AudioManager.h"
 #include "game/services/StoredValues.h"
@@ -79,7 +80,7 @@ void ForwardBaseRow::showDamage(bool sound) {
         explosion->setPosition((centreX - 300) + static_cast<float>(50 * draw(10) + 50), bannerY);
         explosion->setOpacity(0);
         explosion->setScale(0.3f);
-        effectsNode->addChild(explosion, 2501);
+        effectsNode->addChild(explosion, kZRowExplosions);
         explosion->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.2f * static_cast<float>(i)),
             engine::Spawn::create(engine::FadeIn::create(0.3f),
@@ -99,7 +100,7 @@ void ForwardBaseRow::showDamage(bool sound) {
         const float y = (bannerY - 20) + 40 * static_cast<float>(draw(5));
         fire->setPosition(x, y);
         fire->setOpacity(0);
-        effectsNode->addChild(fire, static_cast<int>(2500 - y));
+        effectsNode->addChild(fire, static_cast<int>(kZRowFireDepth - y));
         fire->runAction(engine::Sequence::create(
             engine::DelayTime::create(1), engine::FadeIn::create(0.5f),
             engine::DelayTime::create(static_cast<float>(draw(5)) / 10),
@@ -108,7 +109,7 @@ void ForwardBaseRow::showDamage(bool sound) {
             engine::Sprite* smoke = engine::Sprite::create(formatString("effects/smoke0%d.png", draw(3) + 1));
             smoke->setPosition(x, y - 30);
             smoke->setOpacity(0);
-            effectsNode->addChild(smoke, static_cast<int>(2500 - (y - 30)));
+            effectsNode->addChild(smoke, static_cast<int>(kZRowFireDepth - (y - 30)));
             smoke->runAction(engine::Sequence::create(
                 engine::DelayTime::create(static_cast<float>(i % 5) + 0.8f * static_cast<float>(j)),
                 engine::CallFunc::create([this, j, smoke] { SmokeAnCallback(nullptr, j, smoke); })));
@@ -119,7 +120,7 @@ void ForwardBaseRow::showDamage(bool sound) {
         engine::Sprite::create(Game::getInstance()->changeImageByLanguage("UI/menu_forward_base_damaged"));
     damagedBanner->setPosition(centreX - 40, bannerY - 20);
     damagedBanner->setOpacity(0);
-    effectsNode->addChild(damagedBanner, 2510);
+    effectsNode->addChild(damagedBanner, kZRowDamagedBanner);
     damagedBanner->runAction(blinkForever());
 
     for (int i = 0; static_cast<float>(i) < width / kStripeWidth + 1; ++i) {
@@ -139,7 +140,7 @@ void ForwardBaseRow::showDamage(bool sound) {
         clip->addChild(stripe.get());
         stripe->runAction(blinkForever());
     }
-    effectsNode->addChild(clip, 2500);
+    effectsNode->addChild(clip, kZRowDamageStripes);
 }
 
 void ForwardBaseRow::clearDamageDisplay() {

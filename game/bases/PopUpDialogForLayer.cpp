@@ -12,6 +12,7 @@
 #include "game/app/Game.h"
 #include "game/bases/BaseDialogTexts.h"
 #include "game/bases/BaseEconomy.h"
+#include "game/bases/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/services/AudioManager.h"
@@ -106,7 +107,7 @@ void PopUpDialogForLayer::init() {
     purchaseButton->setPosition(0, bottom + purchaseButton->getContentSize().height / 2 + 20);
     mainMenu = engine::Menu::create(close, purchaseButton);
     mainMenu->setPosition(Vec2::ZERO);
-    contentNode->addChild(mainMenu, 2501);
+    contentNode->addChild(mainMenu, kZBaseDialogMenu);
 
     auto* warningClose = engine::MenuItemImage::create("UI/btn_open_close_warning.png",
                                                        "UI/btn_open_close_warning_press.png", cancel);
@@ -114,7 +115,7 @@ void PopUpDialogForLayer::init() {
     warningClose->setPosition(190, top);
     warningMenu = engine::Menu::create(warningClose);
     warningMenu->setPosition(Vec2::ZERO);
-    contentNode->addChild(warningMenu, 2500);
+    contentNode->addChild(warningMenu, kZBaseDialogWarningMenu);
 
     hide();
     setContent();

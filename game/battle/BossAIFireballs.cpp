@@ -14,6 +14,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/battle/BossAI.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/FrameAnimation.h"
 #include "game/common/Int64Math.h"
 #include "game/services/AudioManager.h"
@@ -182,7 +183,7 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
         mark->setPosition(size.width * 0.5f, size.height * 0.5f);
         mark->setOpacity(0);
         mark->setScale(1.6f);
-        fireball->addChild(mark, 2500);
+        fireball->addChild(mark, kZFireballLockOn);
         mark->runAction(Sequence::create(
             DelayTime::create(static_cast<float>(i - 1) * 0.05f),
             engine::Spawn::create(engine::ScaleTo::create(0.15f, 1.0f), engine::FadeIn::create(0.15f))));
@@ -195,7 +196,7 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     float rocketHeight = rocket->getContentSize().height;
     rocket->setPosition(Game::SCREEN_CENTER.x - 300 + static_cast<float>(engine::Random::next() % 600),
                         f.y - rocketHeight - screenHeight);
-    attackLayer->addChild(rocket, 2500);
+    attackLayer->addChild(rocket, kZRocket);
     rocket->runAction(engine::RepeatForever::create(engine::Animate::create(
         animationOf({"effects/Fireballs/rocket01.png", "effects/Fireballs/rocket02.png"}, 0.2f, false))));
 

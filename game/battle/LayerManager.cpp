@@ -12,6 +12,7 @@
 #include "game/app/Game.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/bases/Level10.h"
+#include "game/bases/ZOrders.h"
 #include "game/battle/BattleOwner.h"
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
@@ -265,14 +266,14 @@ void LayerManager::AddBossByLv(int n) {
     float stage = static_cast<float>(game().enableLevel);
     engine::Sprite* monster = bossAI->create(n);
     float h = monster->getContentSize().height;
-    float z = (stage * 250 + 2950) - ((stage * 250 + 805 - h * 0.5f) - 2500) +
+    float z = (stage * 250 + kZBattleMonsterDepth) - ((stage * 250 + 805 - h * 0.5f) - kZBattleDepthOrigin) +
               static_cast<float>(bossAI->AddLayerY());
     battleLayer->addChild(monster, static_cast<int>(z));
-    battleLayer->addChild(bossAI->createShadow(n), 2500);
-    battleLayer->addChild(bossAI->createHpBar(n), game().enableLevel * 250 + 1155);
-    battleLayer->addChild(bossAI->createShield(n), static_cast<int>(z + 100));
+    battleLayer->addChild(bossAI->createShadow(n), kZBattleMonsterShadow);
+    battleLayer->addChild(bossAI->createHpBar(n), game().enableLevel * 250 + kZBattleMonsterHpFrame);
+    battleLayer->addChild(bossAI->createShield(n), static_cast<int>(z + kZBattleMonsterFlash));
     bossAI->PlayIdleAnimation();
-    battleLayer->addChild(bossAI->SetUpEnemyAttackMenu(), 7155);
+    battleLayer->addChild(bossAI->SetUpEnemyAttackMenu(), kZBattleMonsterAttack);
     battleLayer->runAction(Sequence::create(DelayTime::create(5),
                                             CallFunc::create([this] { HitBossProcessCallBack(nullptr); })));
     std::string key = indexedKey("MY_BOSS_Created_BY_LEVEL", n);
@@ -324,7 +325,7 @@ engine::Sprite* LayerManager::addSparkle(Vec2 at, int distance, Vec2* burst) con
     sparkle->setAnchorPoint(Vec2(0.5f, 0.5f));
     sparkle->setOpacity(0);
     sparkle->setPosition(at);
-    battleLayer->addChild(sparkle, 7155);
+    battleLayer->addChild(sparkle, kZBattlePointsSparkles);
     sparkle->setScale(static_cast<float>(rnd() % 30 + 20) / 100.0f);
     // A whole number of radians, as the game has always drawn it.
     float angle = static_cast<float>(rnd() % 90);

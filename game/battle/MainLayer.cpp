@@ -12,6 +12,8 @@
 #include "engine/nodes/ProgressBar.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
+#include "game/bases/ZOrders.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/FrameAnimation.h"
 #include "game/common/NumberText.h"
@@ -91,7 +93,7 @@ void MainLayer::init(engine::Layer* layer, int) {
                                                  [this](engine::Ref* sender) { CannonbtnCallback(sender); });
     cannonButton->setPosition(cx, cannonButton->getContentSize().height / 2 + 120);
     cannonMenu->addChild(cannonButton, 1);
-    baseNode->addChild(cannonMenu, 2510);
+    baseNode->addChild(cannonMenu, kZMotherBaseCannonMenu);
 
     baseSprite = engine::Sprite::create("MotherBase/mother_base01_idle01.png");
     float baseHeight = baseSprite->getContentSize().height;
@@ -118,7 +120,7 @@ void MainLayer::init(engine::Layer* layer, int) {
     gauge->addChild(gaugeBar, 2);
     gauge->setVisible(false);
 
-    int z = static_cast<int>(7940 + baseHeight / 2);
+    int z = static_cast<int>(kZBattleMotherBase + baseHeight / 2);
     battleLayer->addChild(baseNode, z);
     battleLayer->addChild(gauge, z + 10);
 
@@ -158,7 +160,7 @@ void MainLayer::Upgrade() {
 
     menuPanel = engine::Node::create();
     menuPanel->setPosition(0, 0);
-    battleLayer->addChild(menuPanel, 8155);
+    battleLayer->addChild(menuPanel, kZBattleMenuPanel);
 
     engine::Sprite* background = engine::Sprite::create("UI/menu_mother_base.png");
     engine::Size bg = background->getContentSize();
@@ -238,7 +240,7 @@ void MainLayer::Upgrade() {
     menuToggleButton->setPosition(centreX() + 280 + tablet / 2, 350);
     menuToggleMenu = engine::Menu::create(menuToggleButton);
     menuToggleMenu->setPosition(0, 0);
-    battleLayer->addChild(menuToggleMenu, 8200);
+    battleLayer->addChild(menuToggleMenu, kZBattleMenuToggle);
 }
 
 void MainLayer::setCannonType(int type) {

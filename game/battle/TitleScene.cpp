@@ -19,6 +19,7 @@
 #include "game/battle/GameNode.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SpecialUnitOpening.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/screens/OptionDialog.h"
@@ -92,19 +93,19 @@ bool TitleScene::init() {
 
     gameNode = std::make_unique<GameNode>(*this);
     gameNode->init();
-    addChild(gameNode->rootNode.get(), 0);
-    addChild(gameNode->layerManager->popUpDialog->rootNode.get(), 2510);
-    addChild(gameNode->videoMgr->getVideoDialog(), 3010);
+    addChild(gameNode->rootNode.get(), kZMainBattleView);
+    addChild(gameNode->layerManager->popUpDialog->rootNode.get(), kZMainBaseDialog);
+    addChild(gameNode->videoMgr->getVideoDialog(), kZMainRewardDialog);
 
     tutorialDialog = std::make_unique<TutorialDialog>();
     tutorialDialog->init();
-    addChild(tutorialDialog->rootNode.get(), 3500);
+    addChild(tutorialDialog->rootNode.get(), kZMainDialogs);
     recordDialog = std::make_unique<RecordDialog>();
     recordDialog->init();
-    addChild(recordDialog->rootNode.get(), 3500);
+    addChild(recordDialog->rootNode.get(), kZMainDialogs);
     optionDialog = std::make_unique<OptionDialog>();
     optionDialog->init();
-    addChild(optionDialog->rootNode.get(), 3500);
+    addChild(optionDialog->rootNode.get(), kZMainDialogs);
 
     Loading();
     buildHud();
@@ -115,7 +116,7 @@ bool TitleScene::init() {
     captureBadge = engine::Sprite::create(languageImage("UI/btn_screenshot_bonus"));
     captureBadge->setAnchorPoint(Vec2::ZERO);
     captureBadge->setPosition(screenshotButton_->getPositionX() + 14, screenshotButton_->getPositionY() + 10);
-    addChild(captureBadge, 2501);
+    addChild(captureBadge, kZMainCaptureBadge);
     captureBadge->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.8f), engine::ScaleTo::create(0.5f, 1.0f))));
 
@@ -138,12 +139,12 @@ bool TitleScene::init() {
     tapFinger = engine::Sprite::create("UI/tap_finger.png");
     tapFinger->setPosition(Game::SCREEN_CENTER);
     tapFinger->setVisible(false);
-    addChild(tapFinger, 3500);
+    addChild(tapFinger, kZMainTapFinger);
 
     initAppiraterDialog();
 
     spUnitOpening = std::make_unique<SpecialUnitOpening>();
-    addChild(spUnitOpening->init(), 3500);
+    addChild(spUnitOpening->init(), kZMainHeroCutIn);
     spUnitInit();
 
     auto* touches = engine::EventListenerTouchOneByOne::create();
@@ -323,7 +324,7 @@ void TitleScene::buildMenu(bool soundOn) {
     mainMenu = engine::Menu::create(focusButton, backToBottomButton, screenshot, record, option, socialButton,
                                     backToTopButton);
     mainMenu->setPosition(Vec2::ZERO);
-    addChild(mainMenu, 2500);
+    addChild(mainMenu, kZMainMenu);
 }
 
 void TitleScene::buildCutInLayer() {
@@ -331,7 +332,7 @@ void TitleScene::buildCutInLayer() {
     const float scale = Game::SCREEN_SIZE.width / 768;
     cutInLayer = engine::Node::create();
     cutInLayer->setVisible(false);
-    addChild(cutInLayer, 2510);
+    addChild(cutInLayer, kZMainCannonCutIn);
     auto* blackout = engine::Sprite::create("UI/bg_blackout.png");
     blackout->setPosition(mid);
     cutInLayer->addChild(blackout, 0);
@@ -358,7 +359,7 @@ void TitleScene::Loading() {
     const bool japanese = isJapaneseDevice();
     splashSprite = engine::Sprite::create(japanese ? "UI/Splash_jp.jpg" : "UI/Splash.jpg");
     splashSprite->setPosition(Game::SCREEN_CENTER);
-    addChild(splashSprite, 3500);
+    addChild(splashSprite, kZMainLoadingScreen);
     splashSprite->runAction(engine::Sequence::create(
         engine::DelayTime::create(5), engine::CallFunc::create([this] { LoadingCallback(nullptr); })));
     loadingLabel = engine::Label::createWithTTF(std::string(kLoadingText) + "......", game().textFont,
@@ -370,7 +371,7 @@ void TitleScene::Loading() {
         splashSprite->getPositionX() + 110 - width(loadingLabel) / 2 - (japanese ? 10 : 0),
         splashSprite->getPositionY() - 316);
     loadingLabel->setColor(kAttackColour);
-    addChild(loadingLabel, 3501);
+    addChild(loadingLabel, kZMainLoadingText);
     game().dialogOpen = true;
     loading = true;
     loadingDotTimer = 0;

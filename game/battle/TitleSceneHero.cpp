@@ -15,6 +15,7 @@
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/SpecialUnitOpening.h"
 #include "game/battle/TitleScene.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/services/DataManager.h"
 
@@ -79,7 +80,7 @@ void TitleScene::spUnitInit() {
     heroButton->setPosition(at);
     heroMenu = engine::Menu::create(heroButton);
     heroMenu->setPosition(Vec2::ZERO);
-    heroNode->addChild(heroMenu, 2500);
+    heroNode->addChild(heroMenu, kZHeroButtonMenu);
 
     heroGlow = engine::Sprite::create("UI/btn_super_hero_glow.png");
     heroGlow->setPosition(at);
@@ -89,17 +90,17 @@ void TitleScene::spUnitInit() {
     heroNode->addChild(heroGlow, 10);
 
     heroCountLabel = heroLabel(countText(), Vec2(at.x, at.y + (japanese ? 61 : 66)));
-    heroNode->addChild(heroCountLabel, 2503);
+    heroNode->addChild(heroCountLabel, kZHeroButtonTexts);
 
     heroRechargeFrame = engine::Sprite::create("UI/btn_super_hero_recharge_frame.png");
     heroRechargeFrame->setPosition(at.x, at.y - button.height / 2 + 10);
     heroNode->addChild(heroRechargeFrame, 10);
 
     heroTimeLabel = heroLabel("00:00", heroRechargeFrame->getPosition() - Vec2(0, japanese ? 5 : 0));
-    heroNode->addChild(heroTimeLabel, 2503);
+    heroNode->addChild(heroTimeLabel, kZHeroButtonTexts);
     heroTimeLabel->setString(timeText(game().rechargeTimeLeft));
 
-    addChild(heroNode, 2503);
+    addChild(heroNode, kZMainHeroButton);
 }
 
 void TitleScene::setHeroButtonImage(const std::string& file) {
@@ -122,7 +123,7 @@ void TitleScene::showSPUnitDialog() {
     heroDialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     heroDialog->setPosition(Game::SCREEN_CENTER);
     heroDialog->setClickCallback([this](engine::Ref* sender) { btnEmptyCallBack(sender); });
-    addChild(heroDialog, 3500);
+    addChild(heroDialog, kZMainDialogs);
 
     const engine::Size backdrop = heroDialog->getBoundingBox().size;
     heroDialogWindow = engine::Sprite::create(game().changeImageByLanguage("UI/menu_hero_use"));

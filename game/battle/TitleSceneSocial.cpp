@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/app/Game.h"
 #include "game/battle/TitleScene.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/WebLink.h"
 #include "game/screens/GameShare.h"
@@ -58,7 +59,7 @@ void TitleScene::onSocialShareSuccess() {
 
 void TitleScene::initAppiraterDialog() {
     rateDialogRoot = engine::Node::create();
-    addChild(rateDialogRoot, 3500);
+    addChild(rateDialogRoot, kZMainDialogs);
     rateDialogRoot->setVisible(false);
 
     auto* blackout = engine::Sprite::create("UI/bg_blackout.png");
@@ -90,7 +91,7 @@ void TitleScene::initAppiraterDialog() {
     close->setRotation(45);
     auto* menu = engine::Menu::create(rate, close);
     menu->setPosition(Vec2::ZERO);
-    rateDialogWindow->addChild(menu, 2500);
+    rateDialogWindow->addChild(menu, kZRateDialogMenu);
 }
 
 void TitleScene::showAppiraterDialog() {
