@@ -100,12 +100,22 @@ void ForwardBaseRow::init(engine::Layer* layer, int n) {
 }
 
 void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese) {
-    const Game& game = *Game::getInstance();
     const float tabletShift = tablet ? 80.0f : 0.0f;
     const float panelY = (wallY + 125) + 20;
     menuBatch = engine::Node::create();
     upgradeBatch = engine::Node::create();
+    buildBuildPanel(panelY, tabletShift, japanese);
+    buildUpgradePanel(n, panelY, tabletShift, japanese);
+    addPanelsToBattleLayer();
+    buildToggle(wallY, tabletShift);
+}
 
+std::string ForwardBaseRow::rowName(bool japanese) const {
+    return japanese ? constants->japaneseName : constants->englishName;
+}
+
+void ForwardBaseRow::buildBuildPanel(float panelY, float tabletShift, bool japanese) {
+    const Game& game = *Game::getInstance();
     engine::Sprite* panel = panelSprite("UI/menu_forward_base01.png", menuBatch, 0);
     const engine::Size panelSize = panel->getContentSize();
     panel->setPosition((panelSize.width + kPanelMargin) + tabletShift, panelY);
@@ -114,9 +124,8 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     outline->setPosition((panel->getPositionX() + outline->getContentSize().width) + constants->outlineOffset,
                          panelY);
 
-    const std::string name = japanese ? constants->japaneseName : constants->englishName;
     engine::Label* nameLabel =
-        panelLabel(name, game.titleFont, japanese ? 24.0f : 26.0f,
+        panelLabel(rowName(japanese), game.titleFont, japanese ? 24.0f : 26.0f,
                    {panel->getPositionX() - 170, panel->getPositionY() + panelSize.height / 2 - 25},
                    kPanelHeadingColour);
     menuBatch->addChild(nameLabel, 1);
@@ -136,14 +145,18 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     engine::Menu* buildMenu = engine::Menu::create(build);
     buildMenu->setPosition(Vec2::ZERO);
     menuBatch->addChild(buildMenu, 0);
+}
 
+void ForwardBaseRow::buildUpgradePanel(int n, float panelY, float tabletShift, bool japanese) {
+    const Game& game = *Game::getInstance();
     engine::Sprite* upgradePanel = panelSprite("UI/menu_forward_base02.png", upgradeBatch, 0);
     const engine::Size upgradeSize = upgradePanel->getContentSize();
     upgradePanel->setPosition((upgradeSize.width + kPanelMargin) + tabletShift, panelY);
     const float upgradeX = upgradePanel->getPositionX();
     const float upgradeY = upgradePanel->getPositionY();
-    upgradeBatch->addChild(
-        panelLabel(name, game.titleFont, 20, {upgradeX - 162, upgradeY + 15}, kPanelHeadingColour), 1);
+    upgradeBatch->addChild(panelLabel(rowName(japanese), game.titleFont, 20, {upgradeX - 162, upgradeY + 15},
+                                      kPanelHeadingColour),
+                           1);
     attackLabel = panelLabel("ATTACK POWER: 0", game.titleFont, 24,
                              {upgradeX - 162, upgradeY + upgradeSize.height / 2 - 25}, kPanelHeadingColour);
     upgradeBatch->addChild(attackLabel, 1);
@@ -172,14 +185,18 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     upgradeMenu->setPosition(Vec2::ZERO);
     upgradeBatch->addChild(upgradeMenu, 0);
     upgradeBatch->setVisible(false);
+}
 
+void ForwardBaseRow::addPanelsToBattleLayer() {
     battleLayer->addChild(menuBatch, kZBattleRowPanels);
     battleLayer->addChild(upgradeBatch, kZBattleRowPanels);
     if (number() == 2) {
         engine::log("MenuBatch:%d", menuBatch->getLocalZOrder());
         engine::log("UpgradeBatch:%d", upgradeBatch->getLocalZOrder());
     }
+}
 
+void ForwardBaseRow::buildToggle(float wallY, float tabletShift) {
     toggleButton =
         engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
                                       [this](engine::Ref* sender) { EnableMenubtnCallback(sender); });

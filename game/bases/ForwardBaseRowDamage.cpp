@@ -61,6 +61,15 @@ void ForwardBaseRow::disableCategory(bool sound) {
 }
 
 void ForwardBaseRow::showDamage(bool sound) {
+    recordDamage();
+    const float bannerY = (wallSprite->getPositionY() + 125) + toggleButton->getContentSize().height / 2;
+    addExplosions(bannerY, sound);
+    addFiresAndSmoke(bannerY);
+    addDamagedBanner(bannerY);
+    addBannerStripes(bannerY);
+}
+
+void ForwardBaseRow::recordDamage() {
     Game& game = *Game::getInstance();
     const int n = number();
     game.repairCost[n] = economy::repairCost(game.score, constants->repairFactor, getAttackBySecond());
@@ -69,11 +78,10 @@ void ForwardBaseRow::showDamage(bool sound) {
     for (engine::Sprite* base : bases)
         base->setVisible(false);
     clearDamageDisplay();
+}
 
+void ForwardBaseRow::addExplosions(float bannerY, bool sound) {
     const float centreX = Game::SCREEN_CENTER.x;
-    const float width = Game::SCREEN_SIZE.width;
-    const float bannerY = (wallSprite->getPositionY() + 125) + toggleButton->getContentSize().height / 2;
-
     for (int i = 0; i < 5; ++i) {
         engine::Sprite* explosion =
             engine::Sprite::create(formatString("effects/Cannoneffects/explosion0%d.png", draw(2) + 1));
@@ -90,7 +98,10 @@ void ForwardBaseRow::showDamage(bool sound) {
             }),
             engine::FadeOut::create(0.2f)));
     }
+}
 
+void ForwardBaseRow::addFiresAndSmoke(float bannerY) {
+    const float centreX = Game::SCREEN_CENTER.x;
     for (int i = 0; i < 10; ++i) {
         const int kind = draw(2) + 1;
         engine::Sprite* fire = engine::Sprite::create(formatString("effects/Fireballs/fire%d_01.png", kind));
@@ -115,14 +126,21 @@ void ForwardBaseRow::showDamage(bool sound) {
                 engine::CallFunc::create([this, j, smoke] { SmokeAnCallback(nullptr, j, smoke); })));
         }
     }
+}
 
+void ForwardBaseRow::addDamagedBanner(float bannerY) {
     damagedBanner =
         engine::Sprite::create(Game::getInstance()->changeImageByLanguage("UI/menu_forward_base_damaged"));
-    damagedBanner->setPosition(centreX - 40, bannerY - 20);
+    damagedBanner->setPosition(Game::SCREEN_CENTER.x - 40, bannerY - 20);
     damagedBanner->setOpacity(0);
     effectsNode->addChild(damagedBanner, kZRowDamagedBanner);
     damagedBanner->runAction(blinkForever());
+}
 
+// The stripes show inside the mask's outline only, under the banner; updateDamage scrolls them.
+void ForwardBaseRow::addBannerStripes(float bannerY) {
+    const float centreX = Game::SCREEN_CENTER.x;
+    const float width = Game::SCREEN_SIZE.width;
     for (int i = 0; static_cast<float>(i) < width / kStripeWidth + 1; ++i) {
         engine::Sprite* stripe = engine::Sprite::create("UI/menu_forward_base_damaged_backlines.png");
         stripe->setPosition(width - static_cast<float>(i) * stripe->getContentSize().width, bannerY - 20);

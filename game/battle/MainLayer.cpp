@@ -154,14 +154,26 @@ void MainLayer::SetAIPos() {
 }
 
 void MainLayer::Upgrade() {
-    Game* game = Game::getInstance();
-    bool japanese = isJapaneseDevice();
-    float tablet = CommonFunction::getInstance()->isTablet() ? 80.0f : 0.0f;
-
+    const bool japanese = isJapaneseDevice();
+    const float tablet = CommonFunction::getInstance()->isTablet() ? 80.0f : 0.0f;
     menuPanel = engine::Node::create();
     menuPanel->setPosition(0, 0);
     battleLayer->addChild(menuPanel, kZBattleMenuPanel);
+    const engine::Sprite* background = addPanelPictures(tablet);
+    addLevelAndAttackLabels(*background, japanese);
+    engine::MenuItem* plus = addMissilePart(*background, japanese);
+    addLevelUpButton(*background);
+    engine::Menu* panelMenu = engine::Menu::create(plus, levelUpButton);
+    panelMenu->setPosition(0, 0);
+    menuPanel->addChild(panelMenu, 0);
+    addMenuToggle(tablet);
+}
 
+float MainLayer::panelLabelX() const {
+    return currentOutline->getPositionX() - 110;
+}
+
+const engine::Sprite* MainLayer::addPanelPictures(float tablet) {
     engine::Sprite* background = engine::Sprite::create("UI/menu_mother_base.png");
     engine::Size bg = background->getContentSize();
     background->setPosition(bg.width + 100 + tablet, 350);
@@ -175,24 +187,33 @@ void MainLayer::Upgrade() {
                                  nextOutline->getContentSize().width / 2 + (tablet > 0 ? 70 : 0),
                              425);
     menuPanel->addChild(nextOutline, 0);
+    return background;
+}
 
-    Vec2 left(0, 0.5f);
-    Vec2 right(1, 0.5f);
-    float bgY = background->getPositionY();
+void MainLayer::addLevelAndAttackLabels(const engine::Sprite& background, bool japanese) {
+    const Game* game = Game::getInstance();
+    const Vec2 left(0, 0.5f);
+    const float bgY = background.getPositionY();
     levelLabel = panelLabel(japanese ? "マザーベース LV.1" : "MOTHER BASE LV.1", game->titleFont, 26, left,
                             kTitleColour);
-    float labelX = currentOutline->getPositionX() - 110;
-    levelLabel->setPosition(labelX, bgY - (japanese ? 45 : 40));
+    levelLabel->setPosition(panelLabelX(), bgY - (japanese ? 45 : 40));
     menuPanel->addChild(levelLabel, 1);
     attackLabel = panelLabel("ATTACK POWER: 0", game->titleFont, 26, left, kTitleColour);
-    attackLabel->setPosition(labelX, bgY + bg.height / 2 - (japanese ? 30 : 26));
+    attackLabel->setPosition(panelLabelX(),
+                             bgY + background.getContentSize().height / 2 - (japanese ? 30 : 26));
     menuPanel->addChild(attackLabel, 1);
+}
 
+engine::MenuItem* MainLayer::addMissilePart(const engine::Sprite& background, bool japanese) {
+    const Game* game = Game::getInstance();
+    const Vec2 left(0, 0.5f);
+    const Vec2 right(1, 0.5f);
+    const float labelX = panelLabelX();
     auto* plus =
         engine::MenuItemImage::create("UI/btn_add.png", "UI/btn_add_press.png",
                                       [this](engine::Ref* sender) { AutoDefenseBtnCallback(sender); });
     float plusWidth = plus->getContentSize().width;
-    plus->setPosition(background->getPositionX() + bg.width / 2 - plusWidth - 80,
+    plus->setPosition(background.getPositionX() + background.getContentSize().width / 2 - plusWidth - 80,
                       currentOutline->getPositionY() - 222);
     Vec2 plusAt = plus->getPosition();
 
@@ -221,19 +242,21 @@ void MainLayer::Upgrade() {
     missileCountLabel->setPosition(plusAt.x - plusWidth / 2 - slash->getContentSize().width + 10,
                                    plusAt.y - 5);
     menuPanel->addChild(missileCountLabel, 1);
+    return plus;
+}
 
+void MainLayer::addLevelUpButton(const engine::Sprite& background) {
+    const Game* game = Game::getInstance();
     levelUpButton =
         engine::MenuItemImage::create(game->changeImageByLanguage("UI/btn_base_lv_up"),
                                       game->changeImageByLanguage("UI/btn_base_lv_up_press"),
                                       [this](engine::Ref* sender) { UpgradeBtnCallback(sender); });
-    levelUpButton->setPosition(
-        background->getPositionX() + bg.width / 2 - levelUpButton->getContentSize().width,
-        currentOutline->getPositionY() - 120);
+    levelUpButton->setPosition(background.getPositionX() + background.getContentSize().width / 2 -
+                                   levelUpButton->getContentSize().width,
+                               currentOutline->getPositionY() - 120);
+}
 
-    engine::Menu* panelMenu = engine::Menu::create(plus, levelUpButton);
-    panelMenu->setPosition(0, 0);
-    menuPanel->addChild(panelMenu, 0);
-
+void MainLayer::addMenuToggle(float tablet) {
     menuToggleButton =
         engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
                                       [this](engine::Ref* sender) { EnableMenubtnCallback(sender); });

@@ -39,6 +39,7 @@ TitleScene* g_instance = nullptr;
 constexpr engine::Color3B kPointsColour{253, 209, 78};
 constexpr engine::Color3B kAttackColour{210, 248, 255};
 constexpr const char* kLoadingText = "Connecting to Central Command Interface";
+constexpr const char* kWarningGlow = "effects/warning_screen_glow.png";
 
 Game& game() {
     return *Game::getInstance();
@@ -58,6 +59,10 @@ float width(const engine::Node* node) {
 
 float height(const engine::Node* node) {
     return node->getContentSize().height;
+}
+
+float bottomOf(const engine::Node* node) {
+    return node->getPositionY() - height(node) / 2;
 }
 
 }  // namespace
@@ -83,20 +88,46 @@ TitleScene::~TitleScene() {
 bool TitleScene::init() {
     if (!TouchableLayer::init()) return false;
     g_instance = this;
-    Game& g = game();
+    const bool soundOn = startBattleMusic();
+    adsManager = AdsManager::getInstance();
+    game().setWebviewAdsNode(this);
+    buildBattleView();
+    buildDialogs();
+    Loading();
+    buildHud();
+    runAction(engine::CallFunc::create([this] { MoraleAddSpeedCallback(nullptr); }));
+    buildMenu(soundOn);
+    buildCaptureBadge();
+    buildBossHpBar();
+    setWarningEnable(false);
+    buildCutInLayer();
+    cutInStarted = false;
+    initNeededPower();
+    buildTapFinger();
+    initAppiraterDialog();
+    buildHeroCutIn();
+    spUnitInit();
+    listenToTouchesAndKeys();
+    scheduleUpdate();
+    countThisLaunch();
+    return true;
+}
 
+bool TitleScene::startBattleMusic() {
     AudioManager& audio = *AudioManager::getInstance();
     audio.playBgm("sounds/BGM/Battle BGM start.mp3", true);
-    bool soundOn = audio.getAudio();
-    adsManager = AdsManager::getInstance();
-    g.setWebviewAdsNode(this);
+    return audio.getAudio();
+}
 
+void TitleScene::buildBattleView() {
     gameNode = std::make_unique<GameNode>(*this);
     gameNode->init();
     addChild(gameNode->rootNode.get(), kZMainBattleView);
     addChild(gameNode->layerManager->popUpDialog->rootNode.get(), kZMainBaseDialog);
     addChild(gameNode->videoMgr->getVideoDialog(), kZMainRewardDialog);
+}
 
+void TitleScene::buildDialogs() {
     tutorialDialog = std::make_unique<TutorialDialog>();
     tutorialDialog->init();
     addChild(tutorialDialog->rootNode.get(), kZMainDialogs);
@@ -106,12 +137,9 @@ bool TitleScene::init() {
     optionDialog = std::make_unique<OptionDialog>();
     optionDialog->init();
     addChild(optionDialog->rootNode.get(), kZMainDialogs);
+}
 
-    Loading();
-    buildHud();
-    runAction(engine::CallFunc::create([this] { MoraleAddSpeedCallback(nullptr); }));
-    buildMenu(soundOn);
-
+void TitleScene::buildCaptureBadge() {
     captureCooldown = data().loadData("SCREEN_CAPTURE_COURT", 0.0f);
     captureBadge = engine::Sprite::create(languageImage("UI/btn_screenshot_bonus"));
     captureBadge->setAnchorPoint(Vec2::ZERO);
@@ -119,8 +147,10 @@ bool TitleScene::init() {
     addChild(captureBadge, kZMainCaptureBadge);
     captureBadge->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.8f), engine::ScaleTo::create(0.5f, 1.0f))));
+}
 
-    float barBottom = topBar->getPositionY() - height(topBar) / 2;
+void TitleScene::buildBossHpBar() {
+    float barBottom = bottomOf(topBar);
     bossHpFrame = engine::Sprite::create("UI/monster_hp_frame_mini.png");
     bossHpFrame->setPosition(Game::SCREEN_CENTER.x - 100, barBottom - height(bossHpFrame) / 2);
     addChild(bossHpFrame, 1);
@@ -130,23 +160,21 @@ bool TitleScene::init() {
     bossHpBar->setPosition(Game::SCREEN_CENTER.x - 82, barBottom - height(bossHpFrame) / 2 - 9);
     bossHpBar->setPercentage(100);
     addChild(bossHpBar, 2);
+}
 
-    setWarningEnable(false);
-    buildCutInLayer();
-    cutInStarted = false;
-    initNeededPower();
-
+void TitleScene::buildTapFinger() {
     tapFinger = engine::Sprite::create("UI/tap_finger.png");
     tapFinger->setPosition(Game::SCREEN_CENTER);
     tapFinger->setVisible(false);
     addChild(tapFinger, kZMainTapFinger);
+}
 
-    initAppiraterDialog();
-
+void TitleScene::buildHeroCutIn() {
     spUnitOpening = std::make_unique<SpecialUnitOpening>();
     addChild(spUnitOpening->init(), kZMainHeroCutIn);
-    spUnitInit();
+}
 
+void TitleScene::listenToTouchesAndKeys() {
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
@@ -167,8 +195,10 @@ bool TitleScene::init() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
-    scheduleUpdate();
+}
 
+// The first start's flag, the tutorial's status and the launch counts the dialog ads go by.
+void TitleScene::countThisLaunch() {
     firstStart = data().loadData("KEY_FIRST_START", true);
     tutorialStatus = ::tutorialStatus();
     data().saveData("KEY_FIRST_START", false);
@@ -177,7 +207,6 @@ bool TitleScene::init() {
     adsLaunchCount = data().loadData("KEY_ADS_COUNT", 0) + 1;
     int savedAds = data().loadData("KEY_SAVE_AD", 0);
     if (savedAds < 5) data().saveData("KEY_SAVE_AD", savedAds + 1);
-    return true;
 }
 
 engine::Label* TitleScene::hudLabel(const std::string& text, float size,
@@ -188,47 +217,64 @@ engine::Label* TitleScene::hudLabel(const std::string& text, float size,
 }
 
 void TitleScene::buildHud() {
-    const Vec2 mid = Game::SCREEN_CENTER;
-    const engine::Size screen = Game::SCREEN_SIZE;
     const bool japanese = isJapaneseDevice();
+    buildSideWarningGlows();
+    buildTopBar();
+    buildPointsGlow();
+    buildTopAndBottomWarningGlows();
+    buildMoraleGauge();
+    buildScoreLabels(japanese);
+    buildAttackPowerLabels(japanese);
+}
 
-    const char* glow = "effects/warning_screen_glow.png";
-    warningGlowLeft = engine::Sprite::create(glow);
-    warningGlowLeft->setPosition(width(warningGlowLeft) / 2, mid.y);
+void TitleScene::buildSideWarningGlows() {
+    const float midY = Game::SCREEN_CENTER.y;
+    warningGlowLeft = engine::Sprite::create(kWarningGlow);
+    warningGlowLeft->setPosition(width(warningGlowLeft) / 2, midY);
     warningGlowLeft->setOpacity(175);
     addChild(warningGlowLeft, 3);
-    warningGlowRight = engine::Sprite::create(glow);
+    warningGlowRight = engine::Sprite::create(kWarningGlow);
     warningGlowRight->setRotation(180);
-    warningGlowRight->setPosition(screen.width - width(warningGlowRight) / 2, mid.y);
+    warningGlowRight->setPosition(Game::SCREEN_SIZE.width - width(warningGlowRight) / 2, midY);
     warningGlowRight->setOpacity(175);
     addChild(warningGlowRight, 3);
+}
 
+void TitleScene::buildTopBar() {
     auto* bar = engine::MenuItemImage::create("UI/menu_top.png", "UI/menu_top.png",
                                               [this](engine::Ref* sender) { nullbtnCallback(sender); });
-    bar->setPosition(mid.x, screen.height - height(bar) / 2);
+    bar->setPosition(Game::SCREEN_CENTER.x, Game::SCREEN_SIZE.height - height(bar) / 2);
     topBar = bar;
     auto* barMenu = engine::Menu::create(bar);
     barMenu->setPosition(Vec2::ZERO);
     addChild(barMenu, 1);
-    const float barBottom = topBar->getPositionY() - height(topBar) / 2;
+}
 
+void TitleScene::buildPointsGlow() {
     ptsGlow = engine::Sprite::create("effects/pts_get_screen_glow.png");
-    ptsGlow->setPosition(mid.x, barBottom - height(ptsGlow) / 2);
+    ptsGlow->setPosition(Game::SCREEN_CENTER.x, bottomOf(topBar) - height(ptsGlow) / 2);
     ptsGlow->setOpacity(0);
     addChild(ptsGlow, 2);
-    warningGlowTop = engine::Sprite::create(glow);
+}
+
+void TitleScene::buildTopAndBottomWarningGlows() {
+    const float midX = Game::SCREEN_CENTER.x;
+    warningGlowTop = engine::Sprite::create(kWarningGlow);
     warningGlowTop->setRotation(90);
-    warningGlowTop->setPosition(mid.x, barBottom - width(warningGlowTop) / 2);
+    warningGlowTop->setPosition(midX, bottomOf(topBar) - width(warningGlowTop) / 2);
     warningGlowTop->setOpacity(175);
     addChild(warningGlowTop, 3);
-    warningGlowBottom = engine::Sprite::create(glow);
+    warningGlowBottom = engine::Sprite::create(kWarningGlow);
     warningGlowBottom->setRotation(270);
-    warningGlowBottom->setPosition(mid.x, width(warningGlowBottom) / 2);
+    warningGlowBottom->setPosition(midX, width(warningGlowBottom) / 2);
     warningGlowBottom->setOpacity(175);
     addChild(warningGlowBottom, 3);
+}
 
+void TitleScene::buildMoraleGauge() {
+    const float midX = Game::SCREEN_CENTER.x;
     auto* moraleFrame = engine::Sprite::create(languageImage("UI/morale_frame"));
-    moraleFrame->setPosition(mid.x + 200, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
+    moraleFrame->setPosition(midX + 200, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
     moraleFrame->setName("morale frame");
     addChild(moraleFrame, 4);
     // Only a damaged store holds a morale outside 50..150: it would have no icon and scale the
@@ -237,25 +283,31 @@ void TitleScene::buildHud() {
     moraleBar = engine::ProgressBar::create(engine::Sprite::create("UI/morale_bar.png"));
     moraleBar->setBarChangeRate(Vec2(0, 1));
     moraleBar->setMidpoint(Vec2(1, 0));
-    moraleBar->setPosition(mid.x + 248, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
+    moraleBar->setPosition(midX + 248, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
     moraleBar->setPercentage(static_cast<float>(game().morale - 50) / 100.0f * 95.0f + 5.0f);
     addChild(moraleBar, 5);
     moraleIcon = engine::Sprite::create(
         engine::formatString("UI/morale_%d%dx.png", game().morale / 100, game().morale / 10 % 10));
     moraleIcon->setPosition(moraleBar->getPosition());
     addChild(moraleIcon, 6);
+}
 
+void TitleScene::buildScoreLabels(bool japanese) {
     const float drop = japanese ? 10 : 0;
     scoreLabel = hudLabel("0", japanese ? 34 : 38, kPointsColour);
-    scoreLabel->setPosition(mid.x, topBar->getPositionY() + height(scoreLabel) / 2 - 6 - drop);
+    scoreLabel->setPosition(Game::SCREEN_CENTER.x,
+                            topBar->getPositionY() + height(scoreLabel) / 2 - 6 - drop);
     addChild(scoreLabel, 3);
     ptsLabel = hudLabel("PTS", japanese ? 18 : 20, kPointsColour);
     ptsLabel->setPosition(scoreLabel->getPositionX() + width(scoreLabel) / 2 + width(ptsLabel) / 2 + 10,
                           topBar->getPositionY() + height(ptsLabel) / 2 - drop);
     addChild(ptsLabel, 3);
+}
 
+void TitleScene::buildAttackPowerLabels(bool japanese) {
     underPoweredBadge = engine::Sprite::create(languageImage("UI/under_powered"));
-    underPoweredBadge->setPosition(mid.x - 240, topBar->getPositionY() - height(underPoweredBadge) / 2);
+    underPoweredBadge->setPosition(Game::SCREEN_CENTER.x - 240,
+                                   topBar->getPositionY() - height(underPoweredBadge) / 2);
     addChild(underPoweredBadge, 2);
     engine::Label* caption = hudLabel("ATTACK POWER:", japanese ? 18 : 20, kAttackColour);
     const Vec2 badge = underPoweredBadge->getPosition();

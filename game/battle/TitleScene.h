@@ -248,9 +248,27 @@ public:
 private:
     engine::MenuItem* screenshotButton_ = nullptr;
 
+    // The set-up's steps, in the order init runs them (TitleScene.cpp).
+    bool startBattleMusic();
+    void buildBattleView();
+    void buildDialogs();
     void buildHud();
     void buildMenu(bool soundOn);
+    void buildCaptureBadge();
+    void buildBossHpBar();
     void buildCutInLayer();
+    void buildTapFinger();
+    void buildHeroCutIn();
+    void listenToTouchesAndKeys();
+    void countThisLaunch();
+    // The HUD's steps, in the order buildHud runs them.
+    void buildSideWarningGlows();
+    void buildTopBar();
+    void buildPointsGlow();
+    void buildTopAndBottomWarningGlows();
+    void buildMoraleGauge();
+    void buildScoreLabels(bool japanese);
+    void buildAttackPowerLabels(bool japanese);
     engine::Label* hudLabel(const std::string& text, float size, const engine::Color3B& colour) const;
     // A number pop-up on the HUD, removed by its own actions.
     engine::Label* popUpNumber(const std::string& text, const char* charMap, int cellWidth, int cellHeight,
