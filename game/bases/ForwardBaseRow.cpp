@@ -137,9 +137,10 @@ void ForwardBaseRow::buildBuildPanel(float panelY, float tabletShift, bool japan
     description->setColor(kPanelTextColour);
     menuBatch->addChild(description, 1);
 
-    auto* build = engine::MenuItemImage::create(game.changeImageByLanguage("UI/btn_build_base"),
-                                                game.changeImageByLanguage("UI/btn_build_base_press"),
-                                                [this](engine::Ref* sender) { updatebtnCallback(sender); });
+    auto* build = engine::MenuItemImage::create(
+        game.changeImageByLanguage("UI/btn_build_base"),
+        game.changeImageByLanguage("UI/btn_build_base_press"),
+        lifeline.guard([this](engine::Ref* sender) { updatebtnCallback(sender); }));
     build->setPosition((panel->getPositionX() + build->getContentSize().width / 2) - 10,
                        outline->getPositionY() - 50);
     engine::Menu* buildMenu = engine::Menu::create(build);
@@ -161,15 +162,16 @@ void ForwardBaseRow::buildUpgradePanel(int n, float panelY, float tabletShift, b
                              {upgradeX - 162, upgradeY + upgradeSize.height / 2 - 25}, kPanelHeadingColour);
     upgradeBatch->addChild(attackLabel, 1);
 
-    auto* add = engine::MenuItemImage::create("UI/btn_add.png", "UI/btn_add_press.png",
-                                              [this](engine::Ref* sender) { updatebtnCallback(sender); });
+    auto* add = engine::MenuItemImage::create(
+        "UI/btn_add.png", "UI/btn_add_press.png",
+        lifeline.guard([this](engine::Ref* sender) { updatebtnCallback(sender); }));
     const float addWidth = add->getContentSize().width;
     add->setPosition((upgradeX + addWidth / 2) - 20, upgradeY - 30);
     engine::Menu* upgradeMenu = engine::Menu::create(add);
     for (int k = 0; k < 3; ++k) {
         const std::string picture = formatString("UI/forward base upgrades/0%d_0%d.png", n, k + 1);
         auto* upgrade = engine::MenuItemImage::create(
-            picture, picture, [this, k](engine::Ref* sender) { ItemBtnCallback(sender, k); });
+            picture, picture, lifeline.guard([this, k](engine::Ref* sender) { ItemBtnCallback(sender, k); }));
         upgrade->setPosition(add->getPositionX() + 176 + 80 * static_cast<float>(k), upgradeY - 37);
         upgradeMenu->addChild(upgrade);
         upgradeBoughtIcons[k] = panelSprite("UI/forward base upgrades/upgrade_bought.png", upgradeBatch, 1);
@@ -197,9 +199,9 @@ void ForwardBaseRow::addPanelsToBattleLayer() {
 }
 
 void ForwardBaseRow::buildToggle(float wallY, float tabletShift) {
-    toggleButton =
-        engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
-                                      [this](engine::Ref* sender) { EnableMenubtnCallback(sender); });
+    toggleButton = engine::MenuItemImage::create(
+        "UI/btn_open_close.png", "UI/btn_open_close.png",
+        lifeline.guard([this](engine::Ref* sender) { EnableMenubtnCallback(sender); }));
     toggleHome = {(Game::SCREEN_CENTER.x + 280) + tabletShift / 2,
                   ((wallY + 125) + toggleButton->getContentSize().height / 2) - 20};
     toggleButton->setPosition(toggleHome);

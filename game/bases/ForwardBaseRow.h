@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -167,6 +168,8 @@ private:
     const RowConstants* constants;
     // Where the toggle stands with the panels at rest: every slide ends at it or 86 above it.
     engine::Vec2 toggleHome;
+    // Guards every call-back this row hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"a forward-base row"};
 };
 
 class Level1 final : public ForwardBaseRow {

@@ -115,7 +115,8 @@ void ForwardBaseRow::addFiresAndSmoke(float bannerY) {
         fire->runAction(engine::Sequence::create(
             engine::DelayTime::create(1), engine::FadeIn::create(0.5f),
             engine::DelayTime::create(static_cast<float>(draw(5)) / 10),
-            engine::CallFunc::create([this, i, fire, kind] { FireAnCallback(nullptr, i, fire, kind); })));
+            engine::CallFunc::create(
+                lifeline.guard([this, i, fire, kind] { FireAnCallback(nullptr, i, fire, kind); }))));
         for (int j = 0; j < 3; ++j) {
             engine::Sprite* smoke = engine::Sprite::create(formatString("effects/smoke0%d.png", draw(3) + 1));
             smoke->setPosition(x, y - 30);
@@ -123,7 +124,8 @@ void ForwardBaseRow::addFiresAndSmoke(float bannerY) {
             effectsNode->addChild(smoke, static_cast<int>(kZRowFireDepth - (y - 30)));
             smoke->runAction(engine::Sequence::create(
                 engine::DelayTime::create(static_cast<float>(i % 5) + 0.8f * static_cast<float>(j)),
-                engine::CallFunc::create([this, j, smoke] { SmokeAnCallback(nullptr, j, smoke); })));
+                engine::CallFunc::create(
+                    lifeline.guard([this, j, smoke] { SmokeAnCallback(nullptr, j, smoke); }))));
         }
     }
 }

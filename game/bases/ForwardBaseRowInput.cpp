@@ -121,9 +121,9 @@ void ForwardBaseRow::setEnableMenu(bool toRest) {
 
     const Vec2 panelPlace{toRest ? 0 : kShownX, 0};
     menuBatch->stopActionByTag(kSlideTag);
-    menuBatch->runAction(tagged(
-        engine::Sequence::create(engine::EaseInOut::create(engine::MoveTo::create(0.5f, panelPlace), 3),
-                                 engine::CallFunc::create([this] { EnableMenuFinishCallback(nullptr); }))));
+    menuBatch->runAction(tagged(engine::Sequence::create(
+        engine::EaseInOut::create(engine::MoveTo::create(0.5f, panelPlace), 3),
+        engine::CallFunc::create(lifeline.guard([this] { EnableMenuFinishCallback(nullptr); })))));
     upgradeBatch->stopActionByTag(kSlideTag);
     upgradeBatch->runAction(tagged(engine::EaseInOut::create(engine::MoveTo::create(0.5f, panelPlace), 3)));
     menuShown = !toRest;

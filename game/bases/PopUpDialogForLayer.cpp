@@ -97,13 +97,13 @@ void PopUpDialogForLayer::init() {
     itemPicture->setVisible(false);
     contentNode->addChild(itemPicture, 5);
 
-    auto cancel = [this](engine::Ref* sender) { cancelBtnCallback(sender); };
+    auto cancel = lifeline.guard([this](engine::Ref* sender) { cancelBtnCallback(sender); });
     auto* close = engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png", cancel);
     close->setRotation(45);
     close->setPosition(190, top);
-    purchaseButton = engine::MenuItemImage::create(g.changeImageByLanguage("UI/btn_purchase"),
-                                                   g.changeImageByLanguage("UI/btn_purchase_press"),
-                                                   [this](engine::Ref* sender) { ItemBtnCallback(sender); });
+    purchaseButton = engine::MenuItemImage::create(
+        g.changeImageByLanguage("UI/btn_purchase"), g.changeImageByLanguage("UI/btn_purchase_press"),
+        lifeline.guard([this](engine::Ref* sender) { ItemBtnCallback(sender); }));
     purchaseButton->setPosition(0, bottom + purchaseButton->getContentSize().height / 2 + 20);
     mainMenu = engine::Menu::create(close, purchaseButton);
     mainMenu->setPosition(Vec2::ZERO);
@@ -227,10 +227,10 @@ void PopUpDialogForLayer::closeAnimated(bool forgetMissileItem) {
     purchaseLocked = true;
     contentNode->runAction(
         engine::Sequence::create(engine::EaseInOut::create(engine::ScaleTo::create(0.5f, 0), 3),
-                                 engine::CallFunc::create([this, forgetMissileItem] {
+                                 engine::CallFunc::create(lifeline.guard([this, forgetMissileItem] {
                                      if (forgetMissileItem) game().popupMissileItem = false;
                                      hide();
-                                 })));
+                                 }))));
 }
 
 void PopUpDialogForLayer::shake() {

@@ -112,7 +112,8 @@ void BossAI::AttackEnemy(int row) {
         fireball->runAction(Sequence::create(
             engine::FadeIn::create(0.3f), MoveTo::create(flight, Vec2(target.x, target.y + height * 0.5f)),
             MoveTo::create(0.1f, Vec2(target.x, target.y + height * 0.5f - 30)),
-            CallFunc::create([this, row, slot] { disableAnCategoryCallBack(nullptr, row, slot); })));
+            CallFunc::create(
+                lifeline.guard([this, row, slot] { disableAnCategoryCallBack(nullptr, row, slot); }))));
     }
     fireballInFlight[slot] = true;
 }
@@ -205,9 +206,10 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     rocket->setRotation((rocketX >= f.x ? -angle : angle) * 57.29578f);
     Vec2 aim(f.x + static_cast<float>(static_cast<int>(((target.x - f.x) * 0.5f) / 9.0f)),
              f.y + static_cast<float>(steps) - rocketHeight * 0.5f + 10);
-    rocket->runAction(Sequence::create(MoveTo::create(0.5f, aim), CallFunc::create([this, rocket, slot] {
-                                           RemoveEnemyBtnCallback(nullptr, rocket, slot);
-                                       })));
+    rocket->runAction(
+        Sequence::create(MoveTo::create(0.5f, aim), CallFunc::create(lifeline.guard([this, rocket, slot] {
+                             RemoveEnemyBtnCallback(nullptr, rocket, slot);
+                         }))));
 }
 
 void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int slot) {
@@ -226,11 +228,12 @@ void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int sl
     explosion->setPosition(rocketSize.width * 0.5f, rocketSize.height);
     explosion->setScale(0);
     rocket->addChild(explosion);
-    explosion->runAction(Sequence::create(
-        engine::ScaleTo::create(0.3f, 1.0f),
-        CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
-        engine::FadeOut::create(0.5f),
-        CallFunc::create([this, rocket, slot] { removeRocketCallBack(nullptr, rocket, slot); })));
+    explosion->runAction(
+        Sequence::create(engine::ScaleTo::create(0.3f, 1.0f),
+                         CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
+                         engine::FadeOut::create(0.5f), CallFunc::create(lifeline.guard([this, rocket, slot] {
+                             removeRocketCallBack(nullptr, rocket, slot);
+                         }))));
 
     int64_t r = regenOf(level);
     hpChange = -multiplySaturating(r, 10);

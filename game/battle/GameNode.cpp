@@ -108,8 +108,8 @@ void GameNode::levelUp() {
     layerManager->bossKilled = false;
     game().enemyOnScreen = false;
     layerManager->AddBossByLv(game().bossLevel);
-    scrollView->runAction(engine::Sequence::create(engine::DelayTime::create(1),
-                                                   engine::CallFunc::create([this] { afterLevelUp(); })));
+    scrollView->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1), engine::CallFunc::create(lifeline.guard([this] { afterLevelUp(); }))));
 }
 
 void GameNode::afterLevelUp() {
@@ -198,9 +198,9 @@ void GameNode::moveTo(Vec2 offset) {
     if (moving || layerManager->spUnitManager->checkUsingSpUnit()) return;
     moving = true;
     scrollView->setContentOffset(offset, true);
-    scrollView->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kMoveLock),
-                                 engine::CallFunc::create([this] { isPressMoveBtnCallback(nullptr); })));
+    scrollView->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kMoveLock),
+        engine::CallFunc::create(lifeline.guard([this] { isPressMoveBtnCallback(nullptr); }))));
 }
 
 void GameNode::moveToTop() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 
 namespace engine {
 class Label;
@@ -138,4 +139,6 @@ private:
     engine::Vec2 restingPlace() const;
 
     int32_t cannonType_ = 1;
+    // Guards every call-back this base hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the mother base"};
 };

@@ -148,9 +148,9 @@ void LayerManager::CreateMainLayerCharCallback(engine::Ref*) {
     int index = freeFieldSoldier();
     if (index >= 0) spawnFieldSoldier(index, 0, mainLayer->GetAIVec2(rnd() % 6), 0);
     float interval = motherSpawnInterval(game().battlePower, game().enableLevel);
-    battleLayer->runAction(
-        engine::Sequence::create(engine::DelayTime::create(interval),
-                                 engine::CallFunc::create([this] { CreateMainLayerCharCallback(nullptr); })));
+    battleLayer->runAction(engine::Sequence::create(
+        engine::DelayTime::create(interval),
+        engine::CallFunc::create(lifeline.guard([this] { CreateMainLayerCharCallback(nullptr); }))));
 }
 
 void LayerManager::StatusCharMoveCallback(engine::Ref*, int parity) {
@@ -164,7 +164,7 @@ void LayerManager::StatusCharMoveCallback(engine::Ref*, int parity) {
     int next = rnd() % 2;
     battleLayer->runAction(engine::Sequence::create(
         engine::DelayTime::create(1.8f),
-        engine::CallFunc::create([this, next] { StatusCharMoveCallback(nullptr, next); })));
+        engine::CallFunc::create(lifeline.guard([this, next] { StatusCharMoveCallback(nullptr, next); }))));
 }
 
 void LayerManager::changeCharPosZ() {

@@ -282,12 +282,12 @@ void SuperHero::lastHitAction() {
     auto* blow = Spawn::create(frames({"Super Hero/SH_explode02.png"}, 0.1f), MoveTo::create(0.3f, low),
                                engine::FadeOut::create(1),
                                CallFunc::create([] { playSfxOnce("sounds/SFX/hero_attack_final.mp3"); }));
-    heroSprite->runAction(Sequence::create(frames(charge, 0.1f), CallFunc::create([this] {
+    heroSprite->runAction(Sequence::create(frames(charge, 0.1f), CallFunc::create(lifeline.guard([this] {
                                                lastHitReady = true;
                                                setHitCourtText(hitCount);
-                                           }),
+                                           })),
                                            engine::EaseInOut::create(blow, 0.6f), DelayTime::create(0.2f),
-                                           CallFunc::create([this] { resetData(); })));
+                                           CallFunc::create(lifeline.guard([this] { resetData(); }))));
 }
 
 void SuperHero::createLastHitEffect() {
@@ -300,11 +300,11 @@ void SuperHero::createLastHitEffect() {
     burst->runAction(
         Sequence::create(DelayTime::create(1.2f), showNow(burst),
                          engine::EaseInOut::create(engine::ScaleTo::create(0.5f, facing, 1.0f), 1.0f),
-                         engine::FadeOut::create(0.5f), CallFunc::create([this] {
+                         engine::FadeOut::create(0.5f), CallFunc::create(lifeline.guard([this] {
                              playSfxOnce("sounds/SFX/explosion_big.mp3");
                              state = 7;
                              Game::getInstance()->resumeBattleBgm = true;
-                         })));
+                         }))));
     effects.emplace_back(burst);
     for (int i = 0; i < 3; ++i) {
         int file = rnd() % 2 + 1;

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/StringUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -79,9 +80,16 @@ TitleScene* TitleScene::getInstance() {
 
 TitleScene::TitleScene() = default;
 
-// The battle view goes first: it stops every call-back into the battlefield and the dialogs.
+// The battle view goes first: it stops every call-back into the battlefield and the dialogs. The
+// game record may outlive the scene: the share and review results that the Java part reports
+// through it, and the web-view ad slot, must not reach a scene that is gone.
 TitleScene::~TitleScene() {
     gameNode.reset();
+    if (Game* record = engine::Singleton<Game>::find()) {
+        if (record->socialShareListener == this) record->setSocialShareListener(nullptr);
+        if (record->storeReviewListener == this) record->setStoreReviewListener(nullptr);
+        if (record->webviewAdsNode == this) record->setWebviewAdsNode(nullptr);
+    }
     if (g_instance == this) g_instance = nullptr;
 }
 
@@ -95,7 +103,7 @@ bool TitleScene::init() {
     buildDialogs();
     Loading();
     buildHud();
-    runAction(engine::CallFunc::create([this] { MoraleAddSpeedCallback(nullptr); }));
+    runAction(engine::CallFunc::create(lifeline.guard([this] { MoraleAddSpeedCallback(nullptr); })));
     buildMenu(soundOn);
     buildCaptureBadge();
     buildBossHpBar();
@@ -177,23 +185,20 @@ void TitleScene::buildHeroCutIn() {
 void TitleScene::listenToTouchesAndKeys() {
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
+    touches->onTouchBegan = lifeline.guard(
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); });
+    touches->onTouchMoved =
+        lifeline.guard([this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); });
+    touches->onTouchEnded =
+        lifeline.guard([this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    touches->onTouchCancelled = lifeline.guard(
+        [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); });
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
     // The back key is taken and does nothing.
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keys->onKeyReleased =
+        lifeline.guard([this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
@@ -241,8 +246,9 @@ void TitleScene::buildSideWarningGlows() {
 }
 
 void TitleScene::buildTopBar() {
-    auto* bar = engine::MenuItemImage::create("UI/menu_top.png", "UI/menu_top.png",
-                                              [this](engine::Ref* sender) { nullbtnCallback(sender); });
+    auto* bar = engine::MenuItemImage::create(
+        "UI/menu_top.png", "UI/menu_top.png",
+        lifeline.guard([this](engine::Ref* sender) { nullbtnCallback(sender); }));
     bar->setPosition(Game::SCREEN_CENTER.x, Game::SCREEN_SIZE.height - height(bar) / 2);
     topBar = bar;
     auto* barMenu = engine::Menu::create(bar);
@@ -331,7 +337,8 @@ void TitleScene::buildMenu(bool soundOn) {
     auto item = [this](const std::string& normal, const std::string& pressed,
                        void (TitleScene::*handler)(engine::Ref*)) {
         return engine::MenuItemImage::create(
-            normal, pressed, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+            normal, pressed,
+            lifeline.guard([this, handler](engine::Ref* sender) { (this->*handler)(sender); }));
     };
 
     focusButton = item(languageImage("UI/btn_emergency_focus"), languageImage("UI/btn_emergency_focus"),
@@ -413,7 +420,8 @@ void TitleScene::Loading() {
     splashSprite->setPosition(Game::SCREEN_CENTER);
     addChild(splashSprite, kZMainLoadingScreen);
     splashSprite->runAction(engine::Sequence::create(
-        engine::DelayTime::create(5), engine::CallFunc::create([this] { LoadingCallback(nullptr); })));
+        engine::DelayTime::create(5),
+        engine::CallFunc::create(lifeline.guard([this] { LoadingCallback(nullptr); }))));
     loadingLabel = engine::Label::createWithTTF(std::string(kLoadingText) + "......", game().textFont,
                                                 japanese ? 20 : 30);
     loadingLabel->setAnchorPoint(Vec2(0, 0.5f));

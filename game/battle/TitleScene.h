@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Event.h"
 #include "engine/core/Menu.h"
@@ -277,4 +278,6 @@ private:
     void startFingerHint(engine::Vec2 from, float scaleX, float wait, engine::Vec2 to, int32_t subStep);
     void glideFinger(engine::Vec2 to);
     void fingerHints(int status);
+    // Guards every call-back this scene hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the main scene"};
 };

@@ -184,7 +184,7 @@ engine::Label* TitleScene::popUpNumber(const std::string& text, const char* char
     }
     steps.push_back(engine::EaseInOut::create(engine::MoveTo::create(moveTime, to), ease));
     steps.push_back(engine::FadeOut::create(0.5f));
-    steps.push_back(engine::CallFunc::create([this, label] { removeLabelCallBack(label); }));
+    steps.push_back(engine::CallFunc::create(lifeline.guard([this, label] { removeLabelCallBack(label); })));
     label->runAction(engine::Sequence::create(steps));
     return label;
 }
@@ -213,7 +213,7 @@ void TitleScene::BossHpProress() {
                 engine::FadeIn::create(0.2f),
                 engine::EaseInOut::create(engine::MoveTo::create(1, Vec2(x, at.y - 103)), 1.2f),
                 engine::FadeOut::create(0.5f),
-                engine::CallFunc::create([this, pts] { removeSpriteCallBack(pts); })));
+                engine::CallFunc::create(lifeline.guard([this, pts] { removeSpriteCallBack(pts); }))));
         }
         if (offset > (screen.height - 95) - (250 * level + 905)) {
             const Vec2 at(100, bossHpBar->getPositionY());

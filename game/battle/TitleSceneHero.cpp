@@ -70,9 +70,9 @@ void TitleScene::spUnitInit() {
     const bool hasCalls = game().spUnitCount >= 1;
     heroNode = engine::Node::create();
 
-    heroButton =
-        engine::MenuItemImage::create(hasCalls ? kButtonOn : kButtonOff, hasCalls ? kButtonOn : kButtonOff,
-                                      [this](engine::Ref* sender) { spUnitBtnCallBack(sender); });
+    heroButton = engine::MenuItemImage::create(
+        hasCalls ? kButtonOn : kButtonOff, hasCalls ? kButtonOn : kButtonOff,
+        lifeline.guard([this](engine::Ref* sender) { spUnitBtnCallBack(sender); }));
     const engine::Size button = heroButton->getContentSize();
     Vec2 at(button.width / 2 - 10, button.height + 70);
     // A wider screen has room to set the button further in from the corner.
@@ -122,7 +122,7 @@ void TitleScene::showSPUnitDialog() {
     heroDialog = engine::ui::Button::create("UI/bg_blackout.png");
     heroDialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     heroDialog->setPosition(Game::SCREEN_CENTER);
-    heroDialog->setClickCallback([this](engine::Ref* sender) { btnEmptyCallBack(sender); });
+    heroDialog->setClickCallback(lifeline.guard([this](engine::Ref* sender) { btnEmptyCallBack(sender); }));
     addChild(heroDialog, kZMainDialogs);
 
     const engine::Size backdrop = heroDialog->getBoundingBox().size;
@@ -136,7 +136,7 @@ void TitleScene::showSPUnitDialog() {
                                                 game().changeImageByLanguage("UI/btn_activate_press"));
     activate->setAnchorPoint(Vec2(0.5f, 0.5f));
     activate->setPosition(Vec2(window.width / 2, 50));
-    activate->setClickCallback([this](engine::Ref* sender) { btnCallSpUnit(sender); });
+    activate->setClickCallback(lifeline.guard([this](engine::Ref* sender) { btnCallSpUnit(sender); }));
     activate->setEnabled(game().spUnitCount >= 1);
     activate->setName("activate");
     heroDialogWindow->addChild(activate, 1);
@@ -145,7 +145,7 @@ void TitleScene::showSPUnitDialog() {
     close->setAnchorPoint(Vec2(0.5f, 0.5f));
     close->setPosition(Vec2(window.width, window.height));
     close->setRotation(45);
-    close->setClickCallback([this](engine::Ref* sender) { btnCloseSpUnit(sender); });
+    close->setClickCallback(lifeline.guard([this](engine::Ref* sender) { btnCloseSpUnit(sender); }));
     close->setName("close");
     heroDialogWindow->addChild(close);
 
@@ -155,11 +155,12 @@ void TitleScene::showSPUnitDialog() {
 
 void TitleScene::hideSPUnitDialog() {
     if (!heroDialogWindow) return;
-    heroDialogWindow->runAction(engine::Sequence::create(dialogScaleTo(0), engine::CallFunc::create([this] {
-                                                             heroDialog->removeFromParentAndCleanup(true);
-                                                             heroDialog = nullptr;
-                                                             heroDialogWindow = nullptr;
-                                                         })));
+    heroDialogWindow->runAction(
+        engine::Sequence::create(dialogScaleTo(0), engine::CallFunc::create(lifeline.guard([this] {
+                                     heroDialog->removeFromParentAndCleanup(true);
+                                     heroDialog = nullptr;
+                                     heroDialogWindow = nullptr;
+                                 }))));
 }
 
 void TitleScene::btnCloseSpUnit(engine::Ref*) {
@@ -173,7 +174,7 @@ void TitleScene::btnCallSpUnit(engine::Ref*) {
     resetRestTimer();
     hideSPUnitDialog();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                       engine::CallFunc::create([this] { callSpUnit(); })));
+                                       engine::CallFunc::create(lifeline.guard([this] { callSpUnit(); }))));
     // The super hero frees the button again once its window is over or a tap has reached it.
     g.spUnitCalling = true;
 }
