@@ -44,5 +44,5 @@ private:
     bool showing = false;
     engine::RefPtr<engine::Node> rootNode;
     std::string url;
-    engine::Lifeline lifeline;
+    engine::Lifeline lifeline{"the cross promotion"};
 };

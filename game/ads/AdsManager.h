@@ -301,5 +301,5 @@ private:
     float adfurikunNativeReloadTime = 60.0f;
     engine::RefPtr<engine::WebView> moreAppView;
     std::unique_ptr<AdsCrossPromotion> crossPromotionAd;
-    engine::Lifeline lifeline;
+    engine::Lifeline lifeline{"the ad manager"};
 };

@@ -10,6 +10,7 @@
 #include "game/app/Game.h"
 #include "game/bases/RowConstants.h"
 #include "game/bases/RowWall.h"
+#include "game/bases/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/platform/CommonFunction.h"
@@ -21,7 +22,6 @@ using engine::Vec2;
 namespace {
 
 const engine::Color3B kCountColour{150, 43, 11};
-constexpr int kPanelZ = 17154;
 // The panels' centres stand this far right of their picture's width.
 constexpr float kPanelMargin = 100;
 
@@ -72,7 +72,7 @@ void ForwardBaseRow::init(engine::Layer* layer, int n) {
     wallRoot->addChild(leftWallNode, 0);
     wallRoot->addChild(rightWallNode, 0);
     wallClosed = false;
-    battleLayer->addChild(wallRoot, 1);
+    battleLayer->addChild(wallRoot, kZBattleRowWalls);
 
     const float wallY = wallSprite->getPositionY();
     buildPanels(n, wallY, tablet, japanese);
@@ -100,12 +100,22 @@ void ForwardBaseRow::init(engine::Layer* layer, int n) {
 }
 
 void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese) {
-    const Game& game = *Game::getInstance();
     const float tabletShift = tablet ? 80.0f : 0.0f;
     const float panelY = (wallY + 125) + 20;
     menuBatch = engine::Node::create();
     upgradeBatch = engine::Node::create();
+    buildBuildPanel(panelY, tabletShift, japanese);
+    buildUpgradePanel(n, panelY, tabletShift, japanese);
+    addPanelsToBattleLayer();
+    buildToggle(wallY, tabletShift);
+}
 
+std::string ForwardBaseRow::rowName(bool japanese) const {
+    return japanese ? constants->japaneseName : constants->englishName;
+}
+
+void ForwardBaseRow::buildBuildPanel(float panelY, float tabletShift, bool japanese) {
+    const Game& game = *Game::getInstance();
     engine::Sprite* panel = panelSprite("UI/menu_forward_base01.png", menuBatch, 0);
     const engine::Size panelSize = panel->getContentSize();
     panel->setPosition((panelSize.width + kPanelMargin) + tabletShift, panelY);
@@ -114,9 +124,8 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     outline->setPosition((panel->getPositionX() + outline->getContentSize().width) + constants->outlineOffset,
                          panelY);
 
-    const std::string name = japanese ? constants->japaneseName : constants->englishName;
     engine::Label* nameLabel =
-        panelLabel(name, game.titleFont, japanese ? 24.0f : 26.0f,
+        panelLabel(rowName(japanese), game.titleFont, japanese ? 24.0f : 26.0f,
                    {panel->getPositionX() - 170, panel->getPositionY() + panelSize.height / 2 - 25},
                    kPanelHeadingColour);
     menuBatch->addChild(nameLabel, 1);
@@ -128,35 +137,41 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     description->setColor(kPanelTextColour);
     menuBatch->addChild(description, 1);
 
-    auto* build = engine::MenuItemImage::create(game.changeImageByLanguage("UI/btn_build_base"),
-                                                game.changeImageByLanguage("UI/btn_build_base_press"),
-                                                [this](engine::Ref* sender) { updatebtnCallback(sender); });
+    auto* build = engine::MenuItemImage::create(
+        game.changeImageByLanguage("UI/btn_build_base"),
+        game.changeImageByLanguage("UI/btn_build_base_press"),
+        lifeline.guard([this](engine::Ref* sender) { updatebtnCallback(sender); }));
     build->setPosition((panel->getPositionX() + build->getContentSize().width / 2) - 10,
                        outline->getPositionY() - 50);
     engine::Menu* buildMenu = engine::Menu::create(build);
     buildMenu->setPosition(Vec2::ZERO);
     menuBatch->addChild(buildMenu, 0);
+}
 
+void ForwardBaseRow::buildUpgradePanel(int n, float panelY, float tabletShift, bool japanese) {
+    const Game& game = *Game::getInstance();
     engine::Sprite* upgradePanel = panelSprite("UI/menu_forward_base02.png", upgradeBatch, 0);
     const engine::Size upgradeSize = upgradePanel->getContentSize();
     upgradePanel->setPosition((upgradeSize.width + kPanelMargin) + tabletShift, panelY);
     const float upgradeX = upgradePanel->getPositionX();
     const float upgradeY = upgradePanel->getPositionY();
-    upgradeBatch->addChild(
-        panelLabel(name, game.titleFont, 20, {upgradeX - 162, upgradeY + 15}, kPanelHeadingColour), 1);
+    upgradeBatch->addChild(panelLabel(rowName(japanese), game.titleFont, 20, {upgradeX - 162, upgradeY + 15},
+                                      kPanelHeadingColour),
+                           1);
     attackLabel = panelLabel("ATTACK POWER: 0", game.titleFont, 24,
                              {upgradeX - 162, upgradeY + upgradeSize.height / 2 - 25}, kPanelHeadingColour);
     upgradeBatch->addChild(attackLabel, 1);
 
-    auto* add = engine::MenuItemImage::create("UI/btn_add.png", "UI/btn_add_press.png",
-                                              [this](engine::Ref* sender) { updatebtnCallback(sender); });
+    auto* add = engine::MenuItemImage::create(
+        "UI/btn_add.png", "UI/btn_add_press.png",
+        lifeline.guard([this](engine::Ref* sender) { updatebtnCallback(sender); }));
     const float addWidth = add->getContentSize().width;
     add->setPosition((upgradeX + addWidth / 2) - 20, upgradeY - 30);
     engine::Menu* upgradeMenu = engine::Menu::create(add);
     for (int k = 0; k < 3; ++k) {
         const std::string picture = formatString("UI/forward base upgrades/0%d_0%d.png", n, k + 1);
         auto* upgrade = engine::MenuItemImage::create(
-            picture, picture, [this, k](engine::Ref* sender) { ItemBtnCallback(sender, k); });
+            picture, picture, lifeline.guard([this, k](engine::Ref* sender) { ItemBtnCallback(sender, k); }));
         upgrade->setPosition(add->getPositionX() + 176 + 80 * static_cast<float>(k), upgradeY - 37);
         upgradeMenu->addChild(upgrade);
         upgradeBoughtIcons[k] = panelSprite("UI/forward base upgrades/upgrade_bought.png", upgradeBatch, 1);
@@ -172,17 +187,21 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
     upgradeMenu->setPosition(Vec2::ZERO);
     upgradeBatch->addChild(upgradeMenu, 0);
     upgradeBatch->setVisible(false);
+}
 
-    battleLayer->addChild(menuBatch, kPanelZ);
-    battleLayer->addChild(upgradeBatch, kPanelZ);
+void ForwardBaseRow::addPanelsToBattleLayer() {
+    battleLayer->addChild(menuBatch, kZBattleRowPanels);
+    battleLayer->addChild(upgradeBatch, kZBattleRowPanels);
     if (number() == 2) {
         engine::log("MenuBatch:%d", menuBatch->getLocalZOrder());
         engine::log("UpgradeBatch:%d", upgradeBatch->getLocalZOrder());
     }
+}
 
-    toggleButton =
-        engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
-                                      [this](engine::Ref* sender) { EnableMenubtnCallback(sender); });
+void ForwardBaseRow::buildToggle(float wallY, float tabletShift) {
+    toggleButton = engine::MenuItemImage::create(
+        "UI/btn_open_close.png", "UI/btn_open_close.png",
+        lifeline.guard([this](engine::Ref* sender) { EnableMenubtnCallback(sender); }));
     toggleHome = {(Game::SCREEN_CENTER.x + 280) + tabletShift / 2,
                   ((wallY + 125) + toggleButton->getContentSize().height / 2) - 20};
     toggleButton->setPosition(toggleHome);
@@ -196,7 +215,7 @@ void ForwardBaseRow::buildPanels(int n, float wallY, bool tablet, bool japanese)
 void ForwardBaseRow::buildBasePictures(int n, float wallY, bool tablet) {
     const float centreX = Game::SCREEN_CENTER.x;
     const float spread = tablet ? 55.0f : 0.0f;
-    const int depth = n * 250 + 3040;
+    const int depth = n * 250 + kZBattleSoldierDepth;
     const RowConstants& c = *constants;
     // The whole left block first, then the right one.
     for (int side = 0; side < 2; ++side) {
@@ -211,7 +230,8 @@ void ForwardBaseRow::buildBasePictures(int n, float wallY, bool tablet) {
             const float y =
                 wallY + base->getContentSize().height / 2 + c.firstRowHeight - c.rowStep * blockRow;
             base->setPosition(x, y);
-            battleLayer->addChild(base, static_cast<int>(static_cast<float>(depth) - (y - 2500)));
+            battleLayer->addChild(base,
+                                  static_cast<int>(static_cast<float>(depth) - (y - kZBattleDepthOrigin)));
             if (c.baseScale != 1) base->setScale(c.baseScale);
             base->setVisible(false);
             const int k = 2 * place + side;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -144,14 +145,31 @@ private:
     // Row 1 in the tutorial's build or repair lesson, at the phase where the hint points at it.
     bool tutorialWaitsForATap() const;
     void requestBaseDialog();
+    // The two slide-in panels, in steps: the build panel, the upgrade panel, both onto the battle
+    // layer, then the toggle that slides them.
     void buildPanels(int n, float wallY, bool tablet, bool japanese);
+    std::string rowName(bool japanese) const;
+    void buildBuildPanel(float panelY, float tabletShift, bool japanese);
+    void buildUpgradePanel(int n, float panelY, float tabletShift, bool japanese);
+    void addPanelsToBattleLayer();
+    void buildToggle(float wallY, float tabletShift);
     void buildBasePictures(int n, float wallY, bool tablet);
+    // A new damage, in steps: the repair price stored and the bases hidden, then the display at
+    // the banner's height: explosions, fires with their smoke, the blinking banner and the
+    // stripes under it.
     void showDamage(bool sound);
+    void recordDamage();
+    void addExplosions(float bannerY, bool sound);
+    void addFiresAndSmoke(float bannerY);
+    void addDamagedBanner(float bannerY);
+    void addBannerStripes(float bannerY);
     void clearDamageDisplay();
 
     const RowConstants* constants;
     // Where the toggle stands with the panels at rest: every slide ends at it or 86 above it.
     engine::Vec2 toggleHome;
+    // Guards every call-back this row hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"a forward-base row"};
 };
 
 class Level1 final : public ForwardBaseRow {

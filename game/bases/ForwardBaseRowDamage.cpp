@@ -14,6 +14,7 @@
 #include "game/app/Game.h"
 #include "game/bases/BaseEconomy.h"
 #include "game/bases/RowConstants.h"
+#include "game/bases/ZOrders.h"
 #include "game/common/FrameAnimation.h"
 #include "game/services/AudioManager.h"
 #include "game/services/StoredValues.h"
@@ -60,6 +61,15 @@ void ForwardBaseRow::disableCategory(bool sound) {
 }
 
 void ForwardBaseRow::showDamage(bool sound) {
+    recordDamage();
+    const float bannerY = (wallSprite->getPositionY() + 125) + toggleButton->getContentSize().height / 2;
+    addExplosions(bannerY, sound);
+    addFiresAndSmoke(bannerY);
+    addDamagedBanner(bannerY);
+    addBannerStripes(bannerY);
+}
+
+void ForwardBaseRow::recordDamage() {
     Game& game = *Game::getInstance();
     const int n = number();
     game.repairCost[n] = economy::repairCost(game.score, constants->repairFactor, getAttackBySecond());
@@ -68,18 +78,17 @@ void ForwardBaseRow::showDamage(bool sound) {
     for (engine::Sprite* base : bases)
         base->setVisible(false);
     clearDamageDisplay();
+}
 
+void ForwardBaseRow::addExplosions(float bannerY, bool sound) {
     const float centreX = Game::SCREEN_CENTER.x;
-    const float width = Game::SCREEN_SIZE.width;
-    const float bannerY = (wallSprite->getPositionY() + 125) + toggleButton->getContentSize().height / 2;
-
     for (int i = 0; i < 5; ++i) {
         engine::Sprite* explosion =
             engine::Sprite::create(formatString("effects/Cannoneffects/explosion0%d.png", draw(2) + 1));
         explosion->setPosition((centreX - 300) + static_cast<float>(50 * draw(10) + 50), bannerY);
         explosion->setOpacity(0);
         explosion->setScale(0.3f);
-        effectsNode->addChild(explosion, 2501);
+        effectsNode->addChild(explosion, kZRowExplosions);
         explosion->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.2f * static_cast<float>(i)),
             engine::Spawn::create(engine::FadeIn::create(0.3f),
@@ -89,7 +98,10 @@ void ForwardBaseRow::showDamage(bool sound) {
             }),
             engine::FadeOut::create(0.2f)));
     }
+}
 
+void ForwardBaseRow::addFiresAndSmoke(float bannerY) {
+    const float centreX = Game::SCREEN_CENTER.x;
     for (int i = 0; i < 10; ++i) {
         const int kind = draw(2) + 1;
         engine::Sprite* fire = engine::Sprite::create(formatString("effects/Fireballs/fire%d_01.png", kind));
@@ -99,29 +111,38 @@ void ForwardBaseRow::showDamage(bool sound) {
         const float y = (bannerY - 20) + 40 * static_cast<float>(draw(5));
         fire->setPosition(x, y);
         fire->setOpacity(0);
-        effectsNode->addChild(fire, static_cast<int>(2500 - y));
+        effectsNode->addChild(fire, static_cast<int>(kZRowFireDepth - y));
         fire->runAction(engine::Sequence::create(
             engine::DelayTime::create(1), engine::FadeIn::create(0.5f),
             engine::DelayTime::create(static_cast<float>(draw(5)) / 10),
-            engine::CallFunc::create([this, i, fire, kind] { FireAnCallback(nullptr, i, fire, kind); })));
+            engine::CallFunc::create(
+                lifeline.guard([this, i, fire, kind] { FireAnCallback(nullptr, i, fire, kind); }))));
         for (int j = 0; j < 3; ++j) {
             engine::Sprite* smoke = engine::Sprite::create(formatString("effects/smoke0%d.png", draw(3) + 1));
             smoke->setPosition(x, y - 30);
             smoke->setOpacity(0);
-            effectsNode->addChild(smoke, static_cast<int>(2500 - (y - 30)));
+            effectsNode->addChild(smoke, static_cast<int>(kZRowFireDepth - (y - 30)));
             smoke->runAction(engine::Sequence::create(
                 engine::DelayTime::create(static_cast<float>(i % 5) + 0.8f * static_cast<float>(j)),
-                engine::CallFunc::create([this, j, smoke] { SmokeAnCallback(nullptr, j, smoke); })));
+                engine::CallFunc::create(
+                    lifeline.guard([this, j, smoke] { SmokeAnCallback(nullptr, j, smoke); }))));
         }
     }
+}
 
+void ForwardBaseRow::addDamagedBanner(float bannerY) {
     damagedBanner =
         engine::Sprite::create(Game::getInstance()->changeImageByLanguage("UI/menu_forward_base_damaged"));
-    damagedBanner->setPosition(centreX - 40, bannerY - 20);
+    damagedBanner->setPosition(Game::SCREEN_CENTER.x - 40, bannerY - 20);
     damagedBanner->setOpacity(0);
-    effectsNode->addChild(damagedBanner, 2510);
+    effectsNode->addChild(damagedBanner, kZRowDamagedBanner);
     damagedBanner->runAction(blinkForever());
+}
 
+// The stripes show inside the mask's outline only, under the banner; updateDamage scrolls them.
+void ForwardBaseRow::addBannerStripes(float bannerY) {
+    const float centreX = Game::SCREEN_CENTER.x;
+    const float width = Game::SCREEN_SIZE.width;
     for (int i = 0; static_cast<float>(i) < width / kStripeWidth + 1; ++i) {
         engine::Sprite* stripe = engine::Sprite::create("UI/menu_forward_base_damaged_backlines.png");
         stripe->setPosition(width - static_cast<float>(i) * stripe->getContentSize().width, bannerY - 20);
@@ -139,7 +160,7 @@ void ForwardBaseRow::showDamage(bool sound) {
         clip->addChild(stripe.get());
         stripe->runAction(blinkForever());
     }
-    effectsNode->addChild(clip, 2500);
+    effectsNode->addChild(clip, kZRowDamageStripes);
 }
 
 void ForwardBaseRow::clearDamageDisplay() {

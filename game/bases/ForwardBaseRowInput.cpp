@@ -14,6 +14,7 @@
 #include "game/bases/PopUpDialogForLayer.h"
 #include "game/bases/RowConstants.h"
 #include "game/bases/RowWall.h"
+#include "game/bases/ZOrders.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
@@ -89,14 +90,14 @@ Vec2 ForwardBaseRow::GetCharCreatePoint() const {
 void ForwardBaseRow::ChangeForwardByZ() {
     const int stage = Game::getInstance()->enableLevel;
     auto resort = [this, stage](engine::Node* node, int depthBase, float y) {
-        int z = static_cast<int>(static_cast<float>(stage * 250 + depthBase) - (y - 2500));
+        int z = static_cast<int>(static_cast<float>(stage * 250 + depthBase) - (y - kZBattleDepthOrigin));
         if (node->getLocalZOrder() != z) battleLayer->reorderChild(node, z);
     };
     if (constants->depthBase != 0) {
         for (engine::Sprite* base : bases)
             resort(base, constants->depthBase, base->getPositionY());
     }
-    resort(wallRoot, 3040, wallSprite->getPositionY());
+    resort(wallRoot, kZBattleSoldierDepth, wallSprite->getPositionY());
 }
 
 void ForwardBaseRow::setVisableByEnableLevel(int stage) {
@@ -120,9 +121,9 @@ void ForwardBaseRow::setEnableMenu(bool toRest) {
 
     const Vec2 panelPlace{toRest ? 0 : kShownX, 0};
     menuBatch->stopActionByTag(kSlideTag);
-    menuBatch->runAction(tagged(
-        engine::Sequence::create(engine::EaseInOut::create(engine::MoveTo::create(0.5f, panelPlace), 3),
-                                 engine::CallFunc::create([this] { EnableMenuFinishCallback(nullptr); }))));
+    menuBatch->runAction(tagged(engine::Sequence::create(
+        engine::EaseInOut::create(engine::MoveTo::create(0.5f, panelPlace), 3),
+        engine::CallFunc::create(lifeline.guard([this] { EnableMenuFinishCallback(nullptr); })))));
     upgradeBatch->stopActionByTag(kSlideTag);
     upgradeBatch->runAction(tagged(engine::EaseInOut::create(engine::MoveTo::create(0.5f, panelPlace), 3)));
     menuShown = !toRest;

@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "game/app/Game.h"
 #include "game/bases/RowWall.h"
+#include "game/bases/ZOrders.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void Level10::init(engine::Layer* battleLayer, int n) {
     wallRoot->addChild(leftWallNode, 0);
     wallRoot->addChild(rightWallNode, 0);
     wallClosed = false;
-    battleLayer->addChild(wallRoot, 1);
+    battleLayer->addChild(wallRoot, kZBattleRowWalls);
 
     if (Game::getInstance()->baseLevel[9] >= 1) {
         closeRowWallAtOnce(wall);

@@ -12,6 +12,7 @@
 #include "game/app/Game.h"
 #include "game/bases/BaseDialogTexts.h"
 #include "game/bases/BaseEconomy.h"
+#include "game/bases/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/services/AudioManager.h"
@@ -96,17 +97,17 @@ void PopUpDialogForLayer::init() {
     itemPicture->setVisible(false);
     contentNode->addChild(itemPicture, 5);
 
-    auto cancel = [this](engine::Ref* sender) { cancelBtnCallback(sender); };
+    auto cancel = lifeline.guard([this](engine::Ref* sender) { cancelBtnCallback(sender); });
     auto* close = engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png", cancel);
     close->setRotation(45);
     close->setPosition(190, top);
-    purchaseButton = engine::MenuItemImage::create(g.changeImageByLanguage("UI/btn_purchase"),
-                                                   g.changeImageByLanguage("UI/btn_purchase_press"),
-                                                   [this](engine::Ref* sender) { ItemBtnCallback(sender); });
+    purchaseButton = engine::MenuItemImage::create(
+        g.changeImageByLanguage("UI/btn_purchase"), g.changeImageByLanguage("UI/btn_purchase_press"),
+        lifeline.guard([this](engine::Ref* sender) { ItemBtnCallback(sender); }));
     purchaseButton->setPosition(0, bottom + purchaseButton->getContentSize().height / 2 + 20);
     mainMenu = engine::Menu::create(close, purchaseButton);
     mainMenu->setPosition(Vec2::ZERO);
-    contentNode->addChild(mainMenu, 2501);
+    contentNode->addChild(mainMenu, kZBaseDialogMenu);
 
     auto* warningClose = engine::MenuItemImage::create("UI/btn_open_close_warning.png",
                                                        "UI/btn_open_close_warning_press.png", cancel);
@@ -114,7 +115,7 @@ void PopUpDialogForLayer::init() {
     warningClose->setPosition(190, top);
     warningMenu = engine::Menu::create(warningClose);
     warningMenu->setPosition(Vec2::ZERO);
-    contentNode->addChild(warningMenu, 2500);
+    contentNode->addChild(warningMenu, kZBaseDialogWarningMenu);
 
     hide();
     setContent();
@@ -226,10 +227,10 @@ void PopUpDialogForLayer::closeAnimated(bool forgetMissileItem) {
     purchaseLocked = true;
     contentNode->runAction(
         engine::Sequence::create(engine::EaseInOut::create(engine::ScaleTo::create(0.5f, 0), 3),
-                                 engine::CallFunc::create([this, forgetMissileItem] {
+                                 engine::CallFunc::create(lifeline.guard([this, forgetMissileItem] {
                                      if (forgetMissileItem) game().popupMissileItem = false;
                                      hide();
-                                 })));
+                                 }))));
 }
 
 void PopUpDialogForLayer::shake() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -136,4 +137,6 @@ private:
     int missilesInStock() const;
     // The row's damage when its page was filled.
     bool pageDamaged = false;
+    // Guards every call-back this dialog hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the base dialog"};
 };

@@ -246,9 +246,9 @@ void BossAI::PlayIdleAnimation() {
 
 void BossAI::moveToCreatePoint() {
     bossSprite->runAction(Sequence::create(DelayTime::create(1), walkWhileMoving(bossType, 1, homePos)));
-    shadowSprite->runAction(Sequence::create(DelayTime::create(1), MoveTo::create(1, homePos),
-                                             DelayTime::create(2),
-                                             CallFunc::create([this] { NendForNowBossCallBack(nullptr); })));
+    shadowSprite->runAction(
+        Sequence::create(DelayTime::create(1), MoveTo::create(1, homePos), DelayTime::create(2),
+                         CallFunc::create(lifeline.guard([this] { NendForNowBossCallBack(nullptr); }))));
     hpFrame->runAction(
         Sequence::create(DelayTime::create(1), MoveTo::create(1, Vec2(homePos.x, hpFrameYAt(homePos.y)))));
 }
@@ -336,8 +336,8 @@ void BossAI::showHp() {
 }
 
 void BossAI::scheduleRecovery(float delay) {
-    hpBar->runAction(
-        Sequence::create(DelayTime::create(delay), CallFunc::create([this] { recoverHPCallback(nullptr); })));
+    hpBar->runAction(Sequence::create(
+        DelayTime::create(delay), CallFunc::create(lifeline.guard([this] { recoverHPCallback(nullptr); }))));
 }
 
 void BossAI::recoverHPCallback(engine::Ref*) {
@@ -379,7 +379,7 @@ void BossAI::addFloatingNumber(const std::string& image, const std::string& text
     hpFrame->addChild(label, 1);
     label->runAction(Sequence::create(
         engine::EaseInOut::create(MoveTo::create(0.5f, to), 0.8f), engine::FadeOut::create(0.5f),
-        CallFunc::create([this, label] { removeLabelCallBack(nullptr, label); })));
+        CallFunc::create(lifeline.guard([this, label] { removeLabelCallBack(nullptr, label); }))));
 }
 
 void BossAI::removeLabelCallBack(engine::Ref*, engine::Label* label) {
@@ -391,7 +391,8 @@ bool BossAI::cannonAttack() {
     if (killing) return false;
     if (hp >= 1) {
         bossSprite->runAction(Sequence::create(
-            DelayTime::create(0.5f), CallFunc::create([this] { CannonAddCoinCallBack(nullptr, true); })));
+            DelayTime::create(0.5f),
+            CallFunc::create(lifeline.guard([this] { CannonAddCoinCallBack(nullptr, true); }))));
         getAttack(multiplySaturating(cannonDamageByLevel[motherBaseLevel()], 10));
         return true;
     }
@@ -427,18 +428,19 @@ void BossAI::startKill() {
         boss->addChild(explosion);
     }
 
-    boss->runAction(Sequence::create(DelayTime::create(0.5f),
-                                     CallFunc::create([this] { CannonAddCoinCallBack(nullptr, false); })));
+    boss->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(lifeline.guard([this] {
+                                         CannonAddCoinCallBack(nullptr, false);
+                                     }))));
 
     int file = engine::Random::next() % 2 + 1;
     auto* big = engine::Sprite::create(formatString("effects/Cannoneffects/explosion0%d.png", file));
     big->setPosition(size.width * 0.5f, size.height * 0.5f);
     big->setScale(0);
-    big->runAction(Sequence::create(DelayTime::create(start + 1.4f),
-                                    engine::EaseInOut::create(engine::ScaleTo::create(0.5f, 2.0f), 3.0f),
-                                    CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_big.mp3"); }),
-                                    Spawn::create(engine::FadeOut::create(0.5f),
-                                                  CallFunc::create([this] { removeAllCallBack(nullptr); }))));
+    big->runAction(Sequence::create(
+        DelayTime::create(start + 1.4f), engine::EaseInOut::create(engine::ScaleTo::create(0.5f, 2.0f), 3.0f),
+        CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_big.mp3"); }),
+        Spawn::create(engine::FadeOut::create(0.5f),
+                      CallFunc::create(lifeline.guard([this] { removeAllCallBack(nullptr); })))));
     boss->addChild(big);
 }
 

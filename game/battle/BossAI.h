@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/nodes/ProgressBar.h"
@@ -207,4 +208,6 @@ private:
     float hpFrameYAt(float monsterY) const;
 
     BattleOwner& owner_;
+    // Guards every call-back this monster hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the monster"};
 };

@@ -14,6 +14,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/app/Game.h"
 #include "game/battle/BossAI.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/FrameAnimation.h"
 #include "game/common/Int64Math.h"
 #include "game/services/AudioManager.h"
@@ -111,7 +112,8 @@ void BossAI::AttackEnemy(int row) {
         fireball->runAction(Sequence::create(
             engine::FadeIn::create(0.3f), MoveTo::create(flight, Vec2(target.x, target.y + height * 0.5f)),
             MoveTo::create(0.1f, Vec2(target.x, target.y + height * 0.5f - 30)),
-            CallFunc::create([this, row, slot] { disableAnCategoryCallBack(nullptr, row, slot); })));
+            CallFunc::create(
+                lifeline.guard([this, row, slot] { disableAnCategoryCallBack(nullptr, row, slot); }))));
     }
     fireballInFlight[slot] = true;
 }
@@ -182,7 +184,7 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
         mark->setPosition(size.width * 0.5f, size.height * 0.5f);
         mark->setOpacity(0);
         mark->setScale(1.6f);
-        fireball->addChild(mark, 2500);
+        fireball->addChild(mark, kZFireballLockOn);
         mark->runAction(Sequence::create(
             DelayTime::create(static_cast<float>(i - 1) * 0.05f),
             engine::Spawn::create(engine::ScaleTo::create(0.15f, 1.0f), engine::FadeIn::create(0.15f))));
@@ -195,7 +197,7 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     float rocketHeight = rocket->getContentSize().height;
     rocket->setPosition(Game::SCREEN_CENTER.x - 300 + static_cast<float>(engine::Random::next() % 600),
                         f.y - rocketHeight - screenHeight);
-    attackLayer->addChild(rocket, 2500);
+    attackLayer->addChild(rocket, kZRocket);
     rocket->runAction(engine::RepeatForever::create(engine::Animate::create(
         animationOf({"effects/Fireballs/rocket01.png", "effects/Fireballs/rocket02.png"}, 0.2f, false))));
 
@@ -204,9 +206,10 @@ void BossAI::EnemyTouch(Vec2 target, int slot) {
     rocket->setRotation((rocketX >= f.x ? -angle : angle) * 57.29578f);
     Vec2 aim(f.x + static_cast<float>(static_cast<int>(((target.x - f.x) * 0.5f) / 9.0f)),
              f.y + static_cast<float>(steps) - rocketHeight * 0.5f + 10);
-    rocket->runAction(Sequence::create(MoveTo::create(0.5f, aim), CallFunc::create([this, rocket, slot] {
-                                           RemoveEnemyBtnCallback(nullptr, rocket, slot);
-                                       })));
+    rocket->runAction(
+        Sequence::create(MoveTo::create(0.5f, aim), CallFunc::create(lifeline.guard([this, rocket, slot] {
+                             RemoveEnemyBtnCallback(nullptr, rocket, slot);
+                         }))));
 }
 
 void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int slot) {
@@ -225,11 +228,12 @@ void BossAI::RemoveEnemyBtnCallback(engine::Ref*, engine::Sprite* rocket, int sl
     explosion->setPosition(rocketSize.width * 0.5f, rocketSize.height);
     explosion->setScale(0);
     rocket->addChild(explosion);
-    explosion->runAction(Sequence::create(
-        engine::ScaleTo::create(0.3f, 1.0f),
-        CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
-        engine::FadeOut::create(0.5f),
-        CallFunc::create([this, rocket, slot] { removeRocketCallBack(nullptr, rocket, slot); })));
+    explosion->runAction(
+        Sequence::create(engine::ScaleTo::create(0.3f, 1.0f),
+                         CallFunc::create([] { playSfxOnce("sounds/SFX/explosion_small.mp3"); }),
+                         engine::FadeOut::create(0.5f), CallFunc::create(lifeline.guard([this, rocket, slot] {
+                             removeRocketCallBack(nullptr, rocket, slot);
+                         }))));
 
     int64_t r = regenOf(level);
     hpChange = -multiplySaturating(r, 10);

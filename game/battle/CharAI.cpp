@@ -83,17 +83,19 @@ void CharAI::MoveAction(int row) {
         targetY = static_cast<float>(static_cast<int>(at.y));
         delay = static_cast<float>(rnd() % 10) / 10.0f;
     }
-    sprite->runAction(Sequence::create(DelayTime::create(delay), engine::FadeIn::create(0.5f),
-                                       engine::Spawn::create(engine::Repeat::create(walkAnimate->clone(), 2),
-                                                             MoveTo::create(2, Vec2(at.x + dx, targetY))),
-                                       CallFunc::create([this] { MoveFrontCallback(nullptr); })));
+    sprite->runAction(
+        Sequence::create(DelayTime::create(delay), engine::FadeIn::create(0.5f),
+                         engine::Spawn::create(engine::Repeat::create(walkAnimate->clone(), 2),
+                                               MoveTo::create(2, Vec2(at.x + dx, targetY))),
+                         CallFunc::create(lifeline.guard([this] { MoveFrontCallback(nullptr); }))));
 }
 
 void CharAI::march(float duration) {
     runMoveAnimationCallback(nullptr, duration);
     Vec2 front(sprite->getPositionX(), level() * 250 + 450);
-    sprite->runAction(Sequence::create(MoveTo::create(std::max(duration, 0.0f), front),
-                                       CallFunc::create([this] { randomActionCallBack(nullptr, 0); })));
+    sprite->runAction(
+        Sequence::create(MoveTo::create(std::max(duration, 0.0f), front),
+                         CallFunc::create(lifeline.guard([this] { randomActionCallBack(nullptr, 0); }))));
 }
 
 namespace {
@@ -137,7 +139,8 @@ void CharAI::stopanimation(bool pause) {
 }
 
 void CharAI::statusMoveAction(bool unused) {
-    sprite->runAction(CallFunc::create([this, unused] { statusMoveCallBack(nullptr, unused); }));
+    sprite->runAction(
+        CallFunc::create(lifeline.guard([this, unused] { statusMoveCallBack(nullptr, unused); })));
 }
 
 void CharAI::statusMoveCallBack(engine::Ref*, bool) {
@@ -191,8 +194,9 @@ void CharAI::aroundBossCallBack(engine::Ref*) {
             p.y - monsterHeight(boss) * 0.5f + 50 - static_cast<float>(c / 2));
     face(to.x);
     runMoveAnimationCallback(nullptr, static_cast<float>(n));
-    sprite->runAction(Sequence::create(MoveTo::create(static_cast<float>(n), to), DelayTime::create(1),
-                                       CallFunc::create([this] { randomActionCallBack(nullptr, 1); })));
+    sprite->runAction(
+        Sequence::create(MoveTo::create(static_cast<float>(n), to), DelayTime::create(1),
+                         CallFunc::create(lifeline.guard([this] { randomActionCallBack(nullptr, 1); }))));
 }
 
 void CharAI::StatusMoveActionCallBack(engine::Ref*) {
@@ -208,8 +212,9 @@ void CharAI::StatusMoveActionCallBack(engine::Ref*) {
     if (to.x < 0 || to.x > Game::SCREEN_SIZE.width) to.x = at.x;
     face(to.x);
     runMoveAnimationCallback(nullptr, 1);
-    sprite->runAction(Sequence::create(MoveTo::create(1, to), DelayTime::create(1),
-                                       CallFunc::create([this] { randomActionCallBack(nullptr, 1); })));
+    sprite->runAction(
+        Sequence::create(MoveTo::create(1, to), DelayTime::create(1),
+                         CallFunc::create(lifeline.guard([this] { randomActionCallBack(nullptr, 1); }))));
 }
 
 void CharAI::attackCallBack(engine::Ref*) {
@@ -230,8 +235,8 @@ void CharAI::attackCallBack(engine::Ref*) {
     Vec2 to(p.x - static_cast<float>(sx), bottom - static_cast<float>(t) + static_cast<float>(area) / scaleY);
     sprite->setScaleX(sx > 0 ? -1.0f : 1.0f);
     runMoveAnimationCallback(nullptr, 1);
-    sprite->runAction(
-        Sequence::create(MoveTo::create(1, to), CallFunc::create([this] { DeadCallBack(nullptr); })));
+    sprite->runAction(Sequence::create(MoveTo::create(1, to),
+                                       CallFunc::create(lifeline.guard([this] { DeadCallBack(nullptr); }))));
 }
 
 void CharAI::DeadCallBack(engine::Ref*) {
@@ -242,8 +247,8 @@ void CharAI::DeadCallBack(engine::Ref*) {
 void CharAI::setCharDead() {
     sprite->stopAllActions();
     sprite->setTexture(engine::formatString("effects/soldier_explode0%d.png", rnd() % 3 + 1));
-    sprite->runAction(
-        Sequence::create(engine::FadeOut::create(1), CallFunc::create([this] { RemoveCallBack(nullptr); })));
+    sprite->runAction(Sequence::create(
+        engine::FadeOut::create(1), CallFunc::create(lifeline.guard([this] { RemoveCallBack(nullptr); }))));
     Game* game = Game::getInstance();
     if (game->totalCasualties < INT64_MAX) ++game->totalCasualties;
 }
@@ -259,9 +264,9 @@ void CharAI::RemoveCallBack(engine::Ref*) {
 
 void CharAI::runMoveAnimationCallback(engine::Ref*, float cycles) {
     if (cycles < 1) return;
-    sprite->runAction(Sequence::create(walkAnimate->clone(), CallFunc::create([this, cycles] {
+    sprite->runAction(Sequence::create(walkAnimate->clone(), CallFunc::create(lifeline.guard([this, cycles] {
                                            runMoveAnimationCallback(nullptr, cycles - 1);
-                                       })));
+                                       }))));
 }
 
 void CharAI::explosionCharAI() {
@@ -276,6 +281,7 @@ void CharAI::explosionCharAI() {
     sx = at.x > centre ? -std::abs(sx) : std::abs(sx);
     sprite->setScaleX(sx > 0 ? -1.0f : 1.0f);
     Vec2 to(centre - static_cast<float>(sx), at.y - static_cast<float>(std::abs(cy)));
-    sprite->runAction(Sequence::create(engine::EaseOut::create(MoveTo::create(1, to), 1.5f),
-                                       CallFunc::create([this] { RemoveCallBack(nullptr); })));
+    sprite->runAction(
+        Sequence::create(engine::EaseOut::create(MoveTo::create(1, to), 1.5f),
+                         CallFunc::create(lifeline.guard([this] { RemoveCallBack(nullptr); }))));
 }

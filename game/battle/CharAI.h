@@ -4,6 +4,7 @@
 
 #include "engine/actions/Animation.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -79,4 +80,6 @@ public:
 private:
     void face(float targetX);
     void march(float duration);
+    // Guards every call-back this soldier hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"a soldier"};
 };

@@ -6,10 +6,12 @@
 #include "engine/core/Scene.h"
 #include "engine/nodes/RenderTexture.h"
 #include "game/app/Game.h"
+#include "game/bases/ZOrders.h"
 #include "game/battle/BattleOwner.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SpecialUnitManager.h"
+#include "game/battle/ZOrders.h"
 #include "game/services/StoredValues.h"
 #include "game/ui/PagedScrollView.h"
 #include "game/video/videoManager.h"
@@ -56,13 +58,13 @@ void GameNode::init() {
     auto* wall = engine::Sprite::create("BG/wall00.png");
     float wallHeight = wall->getContentSize().height;
     wall->setPosition(Game::SCREEN_CENTER.x, wallHeight * 0.5f);
-    battleLayer->addChild(wall, 7145);
+    battleLayer->addChild(wall, kZBattleWall);
     for (int i = 0; i < 11; ++i) {
         auto* ground = engine::Sprite::create("BG/ground_loop.png");
         float loop = ground->getContentSize().height;
         ground->setPosition(Game::SCREEN_CENTER.x, wall->getPositionY() + wallHeight * 0.5f + loop * 0.5f +
                                                        loop * static_cast<float>(i));
-        battleLayer->addChild(ground, 0);
+        battleLayer->addChild(ground, kZBattleGround);
     }
     addWarningEffect();
     layerManager->addLayerByScene(battleLayer);
@@ -106,8 +108,8 @@ void GameNode::levelUp() {
     layerManager->bossKilled = false;
     game().enemyOnScreen = false;
     layerManager->AddBossByLv(game().bossLevel);
-    scrollView->runAction(engine::Sequence::create(engine::DelayTime::create(1),
-                                                   engine::CallFunc::create([this] { afterLevelUp(); })));
+    scrollView->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1), engine::CallFunc::create(lifeline.guard([this] { afterLevelUp(); }))));
 }
 
 void GameNode::afterLevelUp() {
@@ -196,9 +198,9 @@ void GameNode::moveTo(Vec2 offset) {
     if (moving || layerManager->spUnitManager->checkUsingSpUnit()) return;
     moving = true;
     scrollView->setContentOffset(offset, true);
-    scrollView->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kMoveLock),
-                                 engine::CallFunc::create([this] { isPressMoveBtnCallback(nullptr); })));
+    scrollView->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kMoveLock),
+        engine::CallFunc::create(lifeline.guard([this] { isPressMoveBtnCallback(nullptr); }))));
 }
 
 void GameNode::moveToTop() {
@@ -258,7 +260,7 @@ void GameNode::addWarningEffect() {
         left->setRotation(180);
         left->setPosition(Game::SCREEN_CENTER.x - 245, y);
         for (engine::Sprite* bar : {right, left}) {
-            rootNode->addChild(bar, 2500);
+            rootNode->addChild(bar, kZBattleViewWarningBars);
             bar->setOpacity(255);
             bar->setVisible(false);
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/scrollview/ScrollView.h"
@@ -42,8 +43,8 @@ class videoManager;
 // the battle layer. The main scene may keep rootNode after the view is destroyed, but what it keeps
 // calls into nothing: the destructor takes the view off the scroll view's delegate and cleans rootNode
 // up (every action, schedule and touch listener below it stops) before the battlefield's owner goes,
-// which does the same for its own roots. Every call-back of the battle follows that rule; see
-// LayerManager.h.
+// which does the same for its own roots. Every call-back of the battle follows that rule, and is
+// guarded by its object's lifeline besides; see LayerManager.h.
 class GameNode final : public engine::ScrollViewDelegate, public VideoGodOwner {
 public:
     explicit GameNode(BattleOwner& owner);
@@ -105,4 +106,6 @@ private:
     float focusTarget() const;
 
     BattleOwner& owner_;
+    // Guards every call-back this view hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the battle view"};
 };

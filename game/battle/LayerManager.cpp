@@ -12,6 +12,7 @@
 #include "game/app/Game.h"
 #include "game/bases/ForwardBaseRow.h"
 #include "game/bases/Level10.h"
+#include "game/bases/ZOrders.h"
 #include "game/battle/BattleOwner.h"
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
@@ -154,17 +155,20 @@ void LayerManager::addLayerByScene(engine::Layer* layer) {
 
 void LayerManager::startBattleLoops() {
     int parity = rnd() % 10;
-    battleLayer->runAction(CallFunc::create([this, parity] { StatusCharMoveCallback(nullptr, parity); }));
-    battleLayer->runAction(Sequence::create(DelayTime::create(5),
-                                            CallFunc::create([this] { HitBossProcessCallBack(nullptr); })));
-    battleLayer->runAction(CallFunc::create([this] { updatePowerProcessCallBack(nullptr); }));
+    battleLayer->runAction(
+        CallFunc::create(lifeline.guard([this, parity] { StatusCharMoveCallback(nullptr, parity); })));
     battleLayer->runAction(Sequence::create(
-        DelayTime::create(0), CallFunc::create([this] { CreateMainLayerCharCallback(nullptr); })));
+        DelayTime::create(5), CallFunc::create(lifeline.guard([this] { HitBossProcessCallBack(nullptr); }))));
+    battleLayer->runAction(CallFunc::create(lifeline.guard([this] { updatePowerProcessCallBack(nullptr); })));
+    battleLayer->runAction(Sequence::create(DelayTime::create(0), CallFunc::create(lifeline.guard([this] {
+                                                CreateMainLayerCharCallback(nullptr);
+                                            }))));
 }
 
 void LayerManager::scheduleMonsterAttack(float delay) {
-    battleLayer->runAction(Sequence::create(
-        DelayTime::create(delay), CallFunc::create([this] { randBossAttackOrShieldCallBack(nullptr); })));
+    battleLayer->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(lifeline.guard([this] {
+                                                randBossAttackOrShieldCallBack(nullptr);
+                                            }))));
 }
 
 // --- the battle tick ----------------------------------------------------------------------------
@@ -215,7 +219,8 @@ void LayerManager::tutorialHooks() {
         if (!tutorialAttackScheduled) {
             tutorialAttackScheduled = true;
             battleLayer->runAction(Sequence::create(
-                DelayTime::create(3), CallFunc::create([this] { randBossAttackOrShieldCallBack(nullptr); })));
+                DelayTime::create(3),
+                CallFunc::create(lifeline.guard([this] { randBossAttackOrShieldCallBack(nullptr); }))));
         }
     } else if (status == TutorialStatus::WaitFinish && !attackScheduleStarted) {
         attackScheduleStarted = true;
@@ -265,16 +270,16 @@ void LayerManager::AddBossByLv(int n) {
     float stage = static_cast<float>(game().enableLevel);
     engine::Sprite* monster = bossAI->create(n);
     float h = monster->getContentSize().height;
-    float z = (stage * 250 + 2950) - ((stage * 250 + 805 - h * 0.5f) - 2500) +
+    float z = (stage * 250 + kZBattleMonsterDepth) - ((stage * 250 + 805 - h * 0.5f) - kZBattleDepthOrigin) +
               static_cast<float>(bossAI->AddLayerY());
     battleLayer->addChild(monster, static_cast<int>(z));
-    battleLayer->addChild(bossAI->createShadow(n), 2500);
-    battleLayer->addChild(bossAI->createHpBar(n), game().enableLevel * 250 + 1155);
-    battleLayer->addChild(bossAI->createShield(n), static_cast<int>(z + 100));
+    battleLayer->addChild(bossAI->createShadow(n), kZBattleMonsterShadow);
+    battleLayer->addChild(bossAI->createHpBar(n), game().enableLevel * 250 + kZBattleMonsterHpFrame);
+    battleLayer->addChild(bossAI->createShield(n), static_cast<int>(z + kZBattleMonsterFlash));
     bossAI->PlayIdleAnimation();
-    battleLayer->addChild(bossAI->SetUpEnemyAttackMenu(), 7155);
-    battleLayer->runAction(Sequence::create(DelayTime::create(5),
-                                            CallFunc::create([this] { HitBossProcessCallBack(nullptr); })));
+    battleLayer->addChild(bossAI->SetUpEnemyAttackMenu(), kZBattleMonsterAttack);
+    battleLayer->runAction(Sequence::create(
+        DelayTime::create(5), CallFunc::create(lifeline.guard([this] { HitBossProcessCallBack(nullptr); }))));
     std::string key = indexedKey("MY_BOSS_Created_BY_LEVEL", n);
     DataManager* data = DataManager::getInstance();
     if (data->loadData(key, true)) bossAI->moveToCreatePoint();
@@ -324,7 +329,7 @@ engine::Sprite* LayerManager::addSparkle(Vec2 at, int distance, Vec2* burst) con
     sparkle->setAnchorPoint(Vec2(0.5f, 0.5f));
     sparkle->setOpacity(0);
     sparkle->setPosition(at);
-    battleLayer->addChild(sparkle, 7155);
+    battleLayer->addChild(sparkle, kZBattlePointsSparkles);
     sparkle->setScale(static_cast<float>(rnd() % 30 + 20) / 100.0f);
     // A whole number of radians, as the game has always drawn it.
     float angle = static_cast<float>(rnd() % 90);
@@ -353,7 +358,8 @@ void LayerManager::createPTSeffect(bool damageShot, bool fromMonster) {
         steps.push_back(engine::EaseExponentialOut::create(MoveTo::create(0.5f, burst)));
         steps.push_back(engine::EaseExponentialIn::create(MoveTo::create(0.5f, screenTop)));
         steps.push_back(MoveTo::create(sparkleClimb(screenTop.y, top), end));
-        steps.push_back(CallFunc::create([this, sparkle] { removeSpriteCallBack(nullptr, sparkle); }));
+        steps.push_back(
+            CallFunc::create(lifeline.guard([this, sparkle] { removeSpriteCallBack(nullptr, sparkle); })));
         sparkle->runAction(Sequence::create(steps));
     };
 
@@ -385,7 +391,8 @@ void LayerManager::createPTSeffect(bool damageShot, bool fromMonster) {
         sparkle->runAction(Sequence::create(
             DelayTime::create(start + static_cast<float>(i) * 0.01f), engine::FadeIn::create(0.1f),
             engine::EaseExponentialOut::create(MoveTo::create(0.5f, burst)),
-            CallFunc::create([this, sparkle, i] { ptsEffectCollitionCallback(nullptr, sparkle, i); })));
+            CallFunc::create(
+                lifeline.guard([this, sparkle, i] { ptsEffectCollitionCallback(nullptr, sparkle, i); }))));
     }
 }
 
@@ -393,7 +400,7 @@ void LayerManager::ptsEffectCollitionCallback(engine::Ref*, engine::Sprite* spar
     float highest = scrollView ? scrollView->minContainerOffset().y : 0;
     sparkle->runAction(Sequence::create(
         engine::EaseExponentialIn::create(MoveTo::create(0.5f, visibleTopFor(sparkle, highest))),
-        CallFunc::create([this, sparkle] { removeSpriteCallBack(nullptr, sparkle); })));
+        CallFunc::create(lifeline.guard([this, sparkle] { removeSpriteCallBack(nullptr, sparkle); }))));
 }
 
 void LayerManager::removeSpriteCallBack(engine::Ref*, engine::Sprite* sprite) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 #include "game/bases/PopUpDialogForLayer.h"
 
@@ -65,6 +66,11 @@ class SpecialUnitManager;
 // the scene still holds stays on screen, inert. So a new call-back goes on a node under the root of
 // what it calls into, never on a node that something else keeps alive. Holding the root also keeps
 // the raw node pointers of the pieces valid.
+//
+// The rule has a mechanism behind it: each of those objects (and the main scene) keeps an
+// engine::Lifeline and hands out every call-back through its guard, so one that would break the
+// rule (a piece gone while its call-back still waits on a node that lives on) does nothing but
+// log a line naming the piece, where it would otherwise run into freed memory.
 class LayerManager final : public BaseDialogOwner {
 public:
     static constexpr int kFieldSoldiers = 600;
@@ -200,4 +206,6 @@ private:
     std::array<ForwardBaseRow*, 9> rows_{};
     std::map<int, SoldierLook> soldierLooks_;
     BattleOwner& owner_;
+    // Guards every call-back this owner hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the battlefield's owner"};
 };

@@ -12,6 +12,8 @@
 #include "engine/nodes/ProgressBar.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
+#include "game/bases/ZOrders.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/FrameAnimation.h"
 #include "game/common/NumberText.h"
@@ -87,11 +89,12 @@ void MainLayer::init(engine::Layer* layer, int) {
 
     cannonMenu = ScrollMenu::create();
     cannonMenu->setPosition(0, 0);
-    cannonButton = engine::MenuItemImage::create(kDetectImage, kDetectImage,
-                                                 [this](engine::Ref* sender) { CannonbtnCallback(sender); });
+    cannonButton = engine::MenuItemImage::create(
+        kDetectImage, kDetectImage,
+        lifeline.guard([this](engine::Ref* sender) { CannonbtnCallback(sender); }));
     cannonButton->setPosition(cx, cannonButton->getContentSize().height / 2 + 120);
     cannonMenu->addChild(cannonButton, 1);
-    baseNode->addChild(cannonMenu, 2510);
+    baseNode->addChild(cannonMenu, kZMotherBaseCannonMenu);
 
     baseSprite = engine::Sprite::create("MotherBase/mother_base01_idle01.png");
     float baseHeight = baseSprite->getContentSize().height;
@@ -118,7 +121,7 @@ void MainLayer::init(engine::Layer* layer, int) {
     gauge->addChild(gaugeBar, 2);
     gauge->setVisible(false);
 
-    int z = static_cast<int>(7940 + baseHeight / 2);
+    int z = static_cast<int>(kZBattleMotherBase + baseHeight / 2);
     battleLayer->addChild(baseNode, z);
     battleLayer->addChild(gauge, z + 10);
 
@@ -152,14 +155,26 @@ void MainLayer::SetAIPos() {
 }
 
 void MainLayer::Upgrade() {
-    Game* game = Game::getInstance();
-    bool japanese = isJapaneseDevice();
-    float tablet = CommonFunction::getInstance()->isTablet() ? 80.0f : 0.0f;
-
+    const bool japanese = isJapaneseDevice();
+    const float tablet = CommonFunction::getInstance()->isTablet() ? 80.0f : 0.0f;
     menuPanel = engine::Node::create();
     menuPanel->setPosition(0, 0);
-    battleLayer->addChild(menuPanel, 8155);
+    battleLayer->addChild(menuPanel, kZBattleMenuPanel);
+    const engine::Sprite* background = addPanelPictures(tablet);
+    addLevelAndAttackLabels(*background, japanese);
+    engine::MenuItem* plus = addMissilePart(*background, japanese);
+    addLevelUpButton(*background);
+    engine::Menu* panelMenu = engine::Menu::create(plus, levelUpButton);
+    panelMenu->setPosition(0, 0);
+    menuPanel->addChild(panelMenu, 0);
+    addMenuToggle(tablet);
+}
 
+float MainLayer::panelLabelX() const {
+    return currentOutline->getPositionX() - 110;
+}
+
+const engine::Sprite* MainLayer::addPanelPictures(float tablet) {
     engine::Sprite* background = engine::Sprite::create("UI/menu_mother_base.png");
     engine::Size bg = background->getContentSize();
     background->setPosition(bg.width + 100 + tablet, 350);
@@ -173,24 +188,33 @@ void MainLayer::Upgrade() {
                                  nextOutline->getContentSize().width / 2 + (tablet > 0 ? 70 : 0),
                              425);
     menuPanel->addChild(nextOutline, 0);
+    return background;
+}
 
-    Vec2 left(0, 0.5f);
-    Vec2 right(1, 0.5f);
-    float bgY = background->getPositionY();
+void MainLayer::addLevelAndAttackLabels(const engine::Sprite& background, bool japanese) {
+    const Game* game = Game::getInstance();
+    const Vec2 left(0, 0.5f);
+    const float bgY = background.getPositionY();
     levelLabel = panelLabel(japanese ? "マザーベース LV.1" : "MOTHER BASE LV.1", game->titleFont, 26, left,
                             kTitleColour);
-    float labelX = currentOutline->getPositionX() - 110;
-    levelLabel->setPosition(labelX, bgY - (japanese ? 45 : 40));
+    levelLabel->setPosition(panelLabelX(), bgY - (japanese ? 45 : 40));
     menuPanel->addChild(levelLabel, 1);
     attackLabel = panelLabel("ATTACK POWER: 0", game->titleFont, 26, left, kTitleColour);
-    attackLabel->setPosition(labelX, bgY + bg.height / 2 - (japanese ? 30 : 26));
+    attackLabel->setPosition(panelLabelX(),
+                             bgY + background.getContentSize().height / 2 - (japanese ? 30 : 26));
     menuPanel->addChild(attackLabel, 1);
+}
 
-    auto* plus =
-        engine::MenuItemImage::create("UI/btn_add.png", "UI/btn_add_press.png",
-                                      [this](engine::Ref* sender) { AutoDefenseBtnCallback(sender); });
+engine::MenuItem* MainLayer::addMissilePart(const engine::Sprite& background, bool japanese) {
+    const Game* game = Game::getInstance();
+    const Vec2 left(0, 0.5f);
+    const Vec2 right(1, 0.5f);
+    const float labelX = panelLabelX();
+    auto* plus = engine::MenuItemImage::create(
+        "UI/btn_add.png", "UI/btn_add_press.png",
+        lifeline.guard([this](engine::Ref* sender) { AutoDefenseBtnCallback(sender); }));
     float plusWidth = plus->getContentSize().width;
-    plus->setPosition(background->getPositionX() + bg.width / 2 - plusWidth - 80,
+    plus->setPosition(background.getPositionX() + background.getContentSize().width / 2 - plusWidth - 80,
                       currentOutline->getPositionY() - 222);
     Vec2 plusAt = plus->getPosition();
 
@@ -219,26 +243,28 @@ void MainLayer::Upgrade() {
     missileCountLabel->setPosition(plusAt.x - plusWidth / 2 - slash->getContentSize().width + 10,
                                    plusAt.y - 5);
     menuPanel->addChild(missileCountLabel, 1);
+    return plus;
+}
 
-    levelUpButton =
-        engine::MenuItemImage::create(game->changeImageByLanguage("UI/btn_base_lv_up"),
-                                      game->changeImageByLanguage("UI/btn_base_lv_up_press"),
-                                      [this](engine::Ref* sender) { UpgradeBtnCallback(sender); });
-    levelUpButton->setPosition(
-        background->getPositionX() + bg.width / 2 - levelUpButton->getContentSize().width,
-        currentOutline->getPositionY() - 120);
+void MainLayer::addLevelUpButton(const engine::Sprite& background) {
+    const Game* game = Game::getInstance();
+    levelUpButton = engine::MenuItemImage::create(
+        game->changeImageByLanguage("UI/btn_base_lv_up"),
+        game->changeImageByLanguage("UI/btn_base_lv_up_press"),
+        lifeline.guard([this](engine::Ref* sender) { UpgradeBtnCallback(sender); }));
+    levelUpButton->setPosition(background.getPositionX() + background.getContentSize().width / 2 -
+                                   levelUpButton->getContentSize().width,
+                               currentOutline->getPositionY() - 120);
+}
 
-    engine::Menu* panelMenu = engine::Menu::create(plus, levelUpButton);
-    panelMenu->setPosition(0, 0);
-    menuPanel->addChild(panelMenu, 0);
-
-    menuToggleButton =
-        engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
-                                      [this](engine::Ref* sender) { EnableMenubtnCallback(sender); });
+void MainLayer::addMenuToggle(float tablet) {
+    menuToggleButton = engine::MenuItemImage::create(
+        "UI/btn_open_close.png", "UI/btn_open_close.png",
+        lifeline.guard([this](engine::Ref* sender) { EnableMenubtnCallback(sender); }));
     menuToggleButton->setPosition(centreX() + 280 + tablet / 2, 350);
     menuToggleMenu = engine::Menu::create(menuToggleButton);
     menuToggleMenu->setPosition(0, 0);
-    battleLayer->addChild(menuToggleMenu, 8200);
+    battleLayer->addChild(menuToggleMenu, kZBattleMenuToggle);
 }
 
 void MainLayer::setCannonType(int type) {
@@ -308,8 +334,9 @@ void MainLayer::CannonbtnCallback(engine::Ref*) {
 
     // Every tap holds the charge for another 3 s before it starts to drain.
     gauge->stopAllActions();
-    gauge->runAction(Sequence::create(DelayTime::create(3.0f),
-                                      CallFunc::create([this] { setLoopCannonCourtCallback(nullptr); })));
+    gauge->runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create(lifeline.guard([this] {
+                                          setLoopCannonCourtCallback(nullptr);
+                                      }))));
 
     charge += 5;
     if (charge < 100) {
@@ -341,8 +368,9 @@ void MainLayer::setLoopCannonCourtCallback(engine::Ref*) {
     }
     charge -= 1;
     gaugeBar->setPercentage(static_cast<float>(charge));
-    gauge->runAction(Sequence::create(DelayTime::create(0.5f),
-                                      CallFunc::create([this] { setLoopCannonCourtCallback(nullptr); })));
+    gauge->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(lifeline.guard([this] {
+                                          setLoopCannonCourtCallback(nullptr);
+                                      }))));
 }
 
 void MainLayer::update(float) {
@@ -360,10 +388,11 @@ void MainLayer::update(float) {
                 frames.push_back(baseFile(formatString("_open%d%d.png", i / 10, i % 10).c_str()));
             baseSprite->runAction(Sequence::create(
                 engine::Animate::create(animationOf(frames, 0.1f, false)), DelayTime::create(0.5f),
-                CallFunc::create([this] { setFireCallback(nullptr, false); })));
+                CallFunc::create(lifeline.guard([this] { setFireCallback(nullptr, false); }))));
         } else {
             baseSprite->runAction(Sequence::create(
-                DelayTime::create(0.5f), CallFunc::create([this] { setFireCallback(nullptr, true); })));
+                DelayTime::create(0.5f),
+                CallFunc::create(lifeline.guard([this] { setFireCallback(nullptr, true); }))));
         }
         gaugeBar->setVisible(true);
         charge = 0;
@@ -386,8 +415,9 @@ void MainLayer::setFireCallback(engine::Ref*, bool repeated) {
         gauge->setVisible(false);
     }
     // Every shot schedules its own close check; they do not cancel each other.
-    baseSprite->runAction(Sequence::create(DelayTime::create(openingLevelDelay() + 1.6f),
-                                           CallFunc::create([this] { DisableCannonCallback(nullptr); })));
+    baseSprite->runAction(
+        Sequence::create(DelayTime::create(openingLevelDelay() + 1.6f),
+                         CallFunc::create(lifeline.guard([this] { DisableCannonCallback(nullptr); }))));
 }
 
 engine::Sprite* MainLayer::addEffect(const std::string& file, Vec2 position, int z) {
@@ -419,14 +449,14 @@ void MainLayer::addExplosion(float impact, float wait) {
                   Vec2(centreX(), impact), 1);
     explosion->setScale(0.1f);
     explosion->setOpacity(0);
-    explosion->runAction(
-        Sequence::create(DelayTime::create(wait), CallFunc::create([this] {
-                             cannonButton->setEnabled(true);
-                             playSfxOnce("sounds/SFX/explosion_big.mp3");
-                         }),
-                         engine::FadeIn::create(0.1f), engine::ScaleTo::create(0.2f, 0.8f),
-                         engine::ScaleTo::create(0.4f, 1.0f), engine::FadeOut::create(0.3f),
-                         CallFunc::create([this, explosion] { RemoveSpriteCallback(nullptr, explosion); })));
+    explosion->runAction(Sequence::create(
+        DelayTime::create(wait), CallFunc::create(lifeline.guard([this] {
+            cannonButton->setEnabled(true);
+            playSfxOnce("sounds/SFX/explosion_big.mp3");
+        })),
+        engine::FadeIn::create(0.1f), engine::ScaleTo::create(0.2f, 0.8f),
+        engine::ScaleTo::create(0.4f, 1.0f), engine::FadeOut::create(0.3f),
+        CallFunc::create(lifeline.guard([this, explosion] { RemoveSpriteCallback(nullptr, explosion); }))));
 }
 
 void MainLayer::addBullet(float muzzle, float end, float impact) {
@@ -446,9 +476,9 @@ void MainLayer::addBullet(float muzzle, float end, float impact) {
         addEffect(formatString("effects/Cannoneffects/bullet0%d.png", cannonType_), Vec2(cx, flameTop), 0);
     float flight = openingLevelDelay() + 0.5f;
     addExplosion(impact, flight);
-    bullet->runAction(
-        Sequence::create(MoveTo::create(flight, Vec2(cx, end)), engine::FadeOut::create(0.5f),
-                         CallFunc::create([this, bullet] { RemoveSpriteCallback(nullptr, bullet); })));
+    bullet->runAction(Sequence::create(
+        MoveTo::create(flight, Vec2(cx, end)), engine::FadeOut::create(0.5f),
+        CallFunc::create(lifeline.guard([this, bullet] { RemoveSpriteCallback(nullptr, bullet); }))));
     // A bullet's damage reaches the monster on the next battle tick.
     Game::getInstance()->cannonFired = true;
 
@@ -456,7 +486,7 @@ void MainLayer::addBullet(float muzzle, float end, float impact) {
         sprite->runAction(Sequence::create(
             engine::FadeIn::create(0), engine::ScaleTo::create(0.1f, 0.8f * direction, 0.8f),
             Spawn::create(engine::ScaleTo::create(0.8f, direction, 1), engine::FadeOut::create(1.2f)),
-            CallFunc::create([this, sprite] { RemoveSpriteCallback(nullptr, sprite); })));
+            CallFunc::create(lifeline.guard([this, sprite] { RemoveSpriteCallback(nullptr, sprite); }))));
     };
     puff(smoke, 1);
     puff(flameA, 1);
@@ -472,9 +502,9 @@ void MainLayer::addBeam(float muzzle, float end, float impact) {
             addEffect(formatString("effects/Cannoneffects/beam%d_%s01.png", beam, kind), Vec2(cx, y), 0);
         sprite->setAnchorPoint(Vec2(0.5f, 0));
         sprite->setScale(0, 1);
-        sprite->runAction(
-            Sequence::create(engine::ScaleTo::create(0.2f, 1), DelayTime::create(0.8f),
-                             CallFunc::create([this, sprite] { RemoveSpriteCallback(nullptr, sprite); })));
+        sprite->runAction(Sequence::create(
+            engine::ScaleTo::create(0.2f, 1), DelayTime::create(0.8f),
+            CallFunc::create(lifeline.guard([this, sprite] { RemoveSpriteCallback(nullptr, sprite); }))));
         std::vector<std::string> frames = {formatString("effects/Cannoneffects/beam%d_%s01.png", beam, kind),
                                            formatString("effects/Cannoneffects/beam%d_%s02.png", beam, kind)};
         sprite->runAction(
@@ -496,8 +526,9 @@ void MainLayer::addBeam(float muzzle, float end, float impact) {
     engine::Sprite* hit =
         addEffect(formatString("effects/Cannoneffects/beam%d_hit.png", beam), Vec2(cx, impact), -1);
     hit->setOpacity(0);
-    hit->runAction(Sequence::create(engine::FadeIn::create(0.5f), DelayTime::create(1.0f),
-                                    CallFunc::create([this, hit] { RemoveSpriteCallback(nullptr, hit); })));
+    hit->runAction(Sequence::create(
+        engine::FadeIn::create(0.5f), DelayTime::create(1.0f),
+        CallFunc::create(lifeline.guard([this, hit] { RemoveSpriteCallback(nullptr, hit); }))));
     addExplosion(impact, openingLevelDelay() + 0.8f);
     // A beam's damage reaches the monster 1.0 s after it starts.
     effectLayer->runAction(Sequence::create(
@@ -514,8 +545,9 @@ void MainLayer::DisableCannonCallback(engine::Ref*) {
     std::vector<std::string> frames;
     for (int i = openFrames[cannonType_ - 1]; i >= 1; --i)
         frames.push_back(baseFile(formatString("_open%d%d.png", i / 10, i % 10).c_str()));
-    baseSprite->runAction(Sequence::create(engine::Animate::create(animationOf(frames, 0.1f, false)),
-                                           CallFunc::create([this] { IdleCannonCallback(nullptr); })));
+    baseSprite->runAction(
+        Sequence::create(engine::Animate::create(animationOf(frames, 0.1f, false)),
+                         CallFunc::create(lifeline.guard([this] { IdleCannonCallback(nullptr); }))));
     effectLayer->removeAllChildrenWithCleanup(false);
     cannonMenu->setEnabled(true);
 }
@@ -561,7 +593,7 @@ void MainLayer::setEnableMenu(bool show) {
     Game::getInstance()->motherMenuClosed = !show;
     menuPanel->runAction(
         Sequence::create(engine::EaseInOut::create(MoveTo::create(0.5f, Vec2(show ? 0.0f : -930.0f, 0)), 3),
-                         CallFunc::create([this] { EnableMenuFinishCallback(nullptr); })));
+                         CallFunc::create(lifeline.guard([this] { EnableMenuFinishCallback(nullptr); }))));
     menuClosed = !show;
     cannonMenu->setEnabled(show);
     menuToggleButton->runAction(Spawn::create(

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 
 namespace engine {
 class Label;
 class Layer;
 class Menu;
+class MenuItem;
 class MenuItemImage;
 class Node;
 class ProgressBar;
@@ -116,7 +118,16 @@ private:
     // outside logs and shows as the nearest type.
     void setCannonType(int type);
     void SetAIPos();
+    // Builds the slide-in menu panel (the name is the game's: it buys nothing), in steps: the panel
+    // node, its pictures, the level and attack labels, the missile part, the level-up button, the
+    // menu of the two buttons, then the toggle that slides the panel.
     void Upgrade();
+    float panelLabelX() const;
+    const engine::Sprite* addPanelPictures(float tablet);
+    void addLevelAndAttackLabels(const engine::Sprite& background, bool japanese);
+    engine::MenuItem* addMissilePart(const engine::Sprite& background, bool japanese);
+    void addLevelUpButton(const engine::Sprite& background);
+    void addMenuToggle(float tablet);
     void ChangeCannonSp(int type);
     void AddCannonFire();
     void addBullet(float muzzle, float end, float impact);
@@ -128,4 +139,6 @@ private:
     engine::Vec2 restingPlace() const;
 
     int32_t cannonType_ = 1;
+    // Guards every call-back this base hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the mother base"};
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Texture2D.h"
 #include "game/app/Game.h"
 #include "game/bases/ForwardBaseRow.h"
+#include "game/bases/ZOrders.h"
 #include "game/battle/BattleSupport.h"
 #include "game/battle/BossAI.h"
 #include "game/battle/CharAI.h"
@@ -50,7 +51,7 @@ void LayerManager::buildSoldierPools() {
         float x = centre - 50 + static_cast<float>(rnd() % 100);
         float y = static_cast<float>(a * 250 + rnd() % 260 + 280);
         CharAI& soldier = *fieldSoldiers.back();
-        battleLayer->addChild(soldier.create(type, Vec2(x, y)), i + 2500);
+        battleLayer->addChild(soldier.create(type, Vec2(x, y)), i + kZBattleDepthOrigin);
         soldier.MoveFrontAction(a + 1);
     }
 
@@ -69,7 +70,7 @@ void LayerManager::buildSoldierPools() {
             x = static_cast<float>(rnd() % 2) * (cannonW + 60) + (centre - cannonW * 0.5f - 30);
         CharAI& soldier = *baseSoldiers.back();
         engine::Sprite* sprite = soldier.create(0, Vec2(x, y));
-        battleLayer->addChild(sprite, i + 2500);
+        battleLayer->addChild(sprite, i + kZBattleDepthOrigin);
         soldier.state = CharAI::kIdle;
         bool shown = status > 8 && (i < g.battlePower / 30 || (i <= 49 && g.firstStartGame));
         sprite->setVisible(shown);
@@ -123,7 +124,7 @@ int LayerManager::freeFieldSoldier() const {
 
 void LayerManager::spawnFieldSoldier(int index, int type, Vec2 point, int rowNumber) {
     CharAI& soldier = *fieldSoldiers[static_cast<std::size_t>(index)];
-    battleLayer->addChild(soldier.create(type, point), index + 2500);
+    battleLayer->addChild(soldier.create(type, point), index + kZBattleDepthOrigin);
     soldier.MoveAction(rowNumber);
 }
 
@@ -147,9 +148,9 @@ void LayerManager::CreateMainLayerCharCallback(engine::Ref*) {
     int index = freeFieldSoldier();
     if (index >= 0) spawnFieldSoldier(index, 0, mainLayer->GetAIVec2(rnd() % 6), 0);
     float interval = motherSpawnInterval(game().battlePower, game().enableLevel);
-    battleLayer->runAction(
-        engine::Sequence::create(engine::DelayTime::create(interval),
-                                 engine::CallFunc::create([this] { CreateMainLayerCharCallback(nullptr); })));
+    battleLayer->runAction(engine::Sequence::create(
+        engine::DelayTime::create(interval),
+        engine::CallFunc::create(lifeline.guard([this] { CreateMainLayerCharCallback(nullptr); }))));
 }
 
 void LayerManager::StatusCharMoveCallback(engine::Ref*, int parity) {
@@ -163,16 +164,16 @@ void LayerManager::StatusCharMoveCallback(engine::Ref*, int parity) {
     int next = rnd() % 2;
     battleLayer->runAction(engine::Sequence::create(
         engine::DelayTime::create(1.8f),
-        engine::CallFunc::create([this, next] { StatusCharMoveCallback(nullptr, next); })));
+        engine::CallFunc::create(lifeline.guard([this, next] { StatusCharMoveCallback(nullptr, next); }))));
 }
 
 void LayerManager::changeCharPosZ() {
     if (bossKilled) return;
-    float depth = static_cast<float>(game().enableLevel * 250 + 3040);
+    float depth = static_cast<float>(game().enableLevel * 250 + kZBattleSoldierDepth);
     auto sort = [depth](const std::unique_ptr<CharAI>& soldier) {
         if (soldier->state == CharAI::kFree) return;
         engine::Sprite* sprite = soldier->GetSprite();
-        sprite->setLocalZOrder(static_cast<int>(depth - (sprite->getPositionY() - 2500)));
+        sprite->setLocalZOrder(static_cast<int>(depth - (sprite->getPositionY() - kZBattleDepthOrigin)));
     };
     std::for_each(fieldSoldiers.begin(), fieldSoldiers.end(), sort);
     std::for_each(baseSoldiers.begin(), baseSoldiers.end(), sort);

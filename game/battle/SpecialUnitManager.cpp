@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "game/app/Game.h"
+#include "game/bases/ZOrders.h"
 #include "game/battle/SuperHero.h"
 
 SpecialUnitManager::SpecialUnitManager() = default;
@@ -9,7 +10,7 @@ SpecialUnitManager::~SpecialUnitManager() = default;
 
 void SpecialUnitManager::init(engine::Node* battleLayer) {
     hero = std::make_unique<SuperHero>();
-    battleLayer->addChild(hero->init(), 12500);
+    battleLayer->addChild(hero->init(), kZBattleSuperHero);
     active = false;
     timeLeft = 0;
 }

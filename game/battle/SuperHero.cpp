@@ -9,6 +9,7 @@
 #include "engine/base/StringUtils.h"
 #include "game/app/Game.h"
 #include "game/battle/BattleSupport.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/FrameAnimation.h"
 #include "game/common/Int64Math.h"
 #include "game/platform/CommonFunction.h"
@@ -39,7 +40,7 @@ engine::FiniteTimeAction* showNow(engine::Node* node) {
 engine::Node* SuperHero::init() {
     rootNode = engine::Node::create();
     overlayNode = engine::Node::create();
-    rootNode->addChild(overlayNode.get(), 2500);
+    rootNode->addChild(overlayNode.get(), kZSuperHeroOverlay);
     return rootNode.get();
 }
 
@@ -75,7 +76,7 @@ void SuperHero::createSH(Vec2 bossPos, engine::Size size, float openingTime) {
                             static_cast<float>(game->enableLevel * 250) + height * 0.5f - 73 + 405);
     heroSprite->setOpacity(0);
     if (side) heroSprite->setScale(-1, 1);
-    rootNode->addChild(heroSprite.get(), 2500);
+    rootNode->addChild(heroSprite.get(), kZSuperHeroFigure);
     heroSprite->runAction(
         Sequence::create(DelayTime::create(openingTime), showNow(heroSprite.get()), DelayTime::create(0.1f),
                          frames({"Super Hero/SH_appear02.png"}, 0.25f), DelayTime::create(0.25f)));
@@ -99,12 +100,12 @@ void SuperHero::createHitCourtFrame() {
     if (CommonFunction::getInstance()->isTablet()) y += 70;
     hitCountFrame->setPosition(Game::SCREEN_SIZE.width + hitCountFrame->getContentSize().width * 0.5f, y);
     hitCountFrame->setOpacity(0);
-    overlayNode->addChild(hitCountFrame.get(), 2500);
+    overlayNode->addChild(hitCountFrame.get(), kZSuperHeroHitFrame);
     hitCountLabel = engine::Label::createWithCharMap("UI/numbers/num_text_SH.png", 88, 137, ',');
     hitCountLabel->setString("0");
     hitCountLabel->setPosition(150, 100);
     hitCountLabel->setAnchorPoint(Vec2(1, 0.5f));
-    hitCountFrame->addChild(hitCountLabel.get(), 2510);
+    hitCountFrame->addChild(hitCountLabel.get(), kZSuperHeroHitCount);
 }
 
 void SuperHero::process(float dt) {
@@ -281,12 +282,12 @@ void SuperHero::lastHitAction() {
     auto* blow = Spawn::create(frames({"Super Hero/SH_explode02.png"}, 0.1f), MoveTo::create(0.3f, low),
                                engine::FadeOut::create(1),
                                CallFunc::create([] { playSfxOnce("sounds/SFX/hero_attack_final.mp3"); }));
-    heroSprite->runAction(Sequence::create(frames(charge, 0.1f), CallFunc::create([this] {
+    heroSprite->runAction(Sequence::create(frames(charge, 0.1f), CallFunc::create(lifeline.guard([this] {
                                                lastHitReady = true;
                                                setHitCourtText(hitCount);
-                                           }),
+                                           })),
                                            engine::EaseInOut::create(blow, 0.6f), DelayTime::create(0.2f),
-                                           CallFunc::create([this] { resetData(); })));
+                                           CallFunc::create(lifeline.guard([this] { resetData(); }))));
 }
 
 void SuperHero::createLastHitEffect() {
@@ -299,11 +300,11 @@ void SuperHero::createLastHitEffect() {
     burst->runAction(
         Sequence::create(DelayTime::create(1.2f), showNow(burst),
                          engine::EaseInOut::create(engine::ScaleTo::create(0.5f, facing, 1.0f), 1.0f),
-                         engine::FadeOut::create(0.5f), CallFunc::create([this] {
+                         engine::FadeOut::create(0.5f), CallFunc::create(lifeline.guard([this] {
                              playSfxOnce("sounds/SFX/explosion_big.mp3");
                              state = 7;
                              Game::getInstance()->resumeBattleBgm = true;
-                         })));
+                         }))));
     effects.emplace_back(burst);
     for (int i = 0; i < 3; ++i) {
         int file = rnd() % 2 + 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
@@ -77,4 +78,6 @@ private:
     void faceSide();
     float heroWidth() const;
     engine::FiniteTimeAction* dashTo(engine::Vec2 target) const;
+    // Guards every call-back this hero hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the super hero"};
 };

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/StringUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -19,6 +20,7 @@
 #include "game/battle/GameNode.h"
 #include "game/battle/LayerManager.h"
 #include "game/battle/SpecialUnitOpening.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/NumberText.h"
 #include "game/screens/OptionDialog.h"
@@ -38,6 +40,7 @@ TitleScene* g_instance = nullptr;
 constexpr engine::Color3B kPointsColour{253, 209, 78};
 constexpr engine::Color3B kAttackColour{210, 248, 255};
 constexpr const char* kLoadingText = "Connecting to Central Command Interface";
+constexpr const char* kWarningGlow = "effects/warning_screen_glow.png";
 
 Game& game() {
     return *Game::getInstance();
@@ -59,6 +62,10 @@ float height(const engine::Node* node) {
     return node->getContentSize().height;
 }
 
+float bottomOf(const engine::Node* node) {
+    return node->getPositionY() - height(node) / 2;
+}
+
 }  // namespace
 
 engine::Scene* TitleScene::scene() {
@@ -73,53 +80,85 @@ TitleScene* TitleScene::getInstance() {
 
 TitleScene::TitleScene() = default;
 
-// The battle view goes first: it stops every call-back into the battlefield and the dialogs.
+// The battle view goes first: it stops every call-back into the battlefield and the dialogs. The
+// game record may outlive the scene: the share and review results that the Java part reports
+// through it, and the web-view ad slot, must not reach a scene that is gone.
 TitleScene::~TitleScene() {
     gameNode.reset();
+    if (Game* record = engine::Singleton<Game>::find()) {
+        if (record->socialShareListener == this) record->setSocialShareListener(nullptr);
+        if (record->storeReviewListener == this) record->setStoreReviewListener(nullptr);
+        if (record->webviewAdsNode == this) record->setWebviewAdsNode(nullptr);
+    }
     if (g_instance == this) g_instance = nullptr;
 }
 
 bool TitleScene::init() {
     if (!TouchableLayer::init()) return false;
     g_instance = this;
-    Game& g = game();
-
-    AudioManager& audio = *AudioManager::getInstance();
-    audio.playBgm("sounds/BGM/Battle BGM start.mp3", true);
-    bool soundOn = audio.getAudio();
+    const bool soundOn = startBattleMusic();
     adsManager = AdsManager::getInstance();
-    g.setWebviewAdsNode(this);
-
-    gameNode = std::make_unique<GameNode>(*this);
-    gameNode->init();
-    addChild(gameNode->rootNode.get(), 0);
-    addChild(gameNode->layerManager->popUpDialog->rootNode.get(), 2510);
-    addChild(gameNode->videoMgr->getVideoDialog(), 3010);
-
-    tutorialDialog = std::make_unique<TutorialDialog>();
-    tutorialDialog->init();
-    addChild(tutorialDialog->rootNode.get(), 3500);
-    recordDialog = std::make_unique<RecordDialog>();
-    recordDialog->init();
-    addChild(recordDialog->rootNode.get(), 3500);
-    optionDialog = std::make_unique<OptionDialog>();
-    optionDialog->init();
-    addChild(optionDialog->rootNode.get(), 3500);
-
+    game().setWebviewAdsNode(this);
+    buildBattleView();
+    buildDialogs();
     Loading();
     buildHud();
-    runAction(engine::CallFunc::create([this] { MoraleAddSpeedCallback(nullptr); }));
+    runAction(engine::CallFunc::create(lifeline.guard([this] { MoraleAddSpeedCallback(nullptr); })));
     buildMenu(soundOn);
+    buildCaptureBadge();
+    buildBossHpBar();
+    setWarningEnable(false);
+    buildCutInLayer();
+    cutInStarted = false;
+    initNeededPower();
+    buildTapFinger();
+    initAppiraterDialog();
+    buildHeroCutIn();
+    spUnitInit();
+    listenToTouchesAndKeys();
+    scheduleUpdate();
+    countThisLaunch();
+    return true;
+}
 
+bool TitleScene::startBattleMusic() {
+    AudioManager& audio = *AudioManager::getInstance();
+    audio.playBgm("sounds/BGM/Battle BGM start.mp3", true);
+    return audio.getAudio();
+}
+
+void TitleScene::buildBattleView() {
+    gameNode = std::make_unique<GameNode>(*this);
+    gameNode->init();
+    addChild(gameNode->rootNode.get(), kZMainBattleView);
+    addChild(gameNode->layerManager->popUpDialog->rootNode.get(), kZMainBaseDialog);
+    addChild(gameNode->videoMgr->getVideoDialog(), kZMainRewardDialog);
+}
+
+void TitleScene::buildDialogs() {
+    tutorialDialog = std::make_unique<TutorialDialog>();
+    tutorialDialog->init();
+    addChild(tutorialDialog->rootNode.get(), kZMainDialogs);
+    recordDialog = std::make_unique<RecordDialog>();
+    recordDialog->init();
+    addChild(recordDialog->rootNode.get(), kZMainDialogs);
+    optionDialog = std::make_unique<OptionDialog>();
+    optionDialog->init();
+    addChild(optionDialog->rootNode.get(), kZMainDialogs);
+}
+
+void TitleScene::buildCaptureBadge() {
     captureCooldown = data().loadData("SCREEN_CAPTURE_COURT", 0.0f);
     captureBadge = engine::Sprite::create(languageImage("UI/btn_screenshot_bonus"));
     captureBadge->setAnchorPoint(Vec2::ZERO);
     captureBadge->setPosition(screenshotButton_->getPositionX() + 14, screenshotButton_->getPositionY() + 10);
-    addChild(captureBadge, 2501);
+    addChild(captureBadge, kZMainCaptureBadge);
     captureBadge->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(0.5f, 0.8f), engine::ScaleTo::create(0.5f, 1.0f))));
+}
 
-    float barBottom = topBar->getPositionY() - height(topBar) / 2;
+void TitleScene::buildBossHpBar() {
+    float barBottom = bottomOf(topBar);
     bossHpFrame = engine::Sprite::create("UI/monster_hp_frame_mini.png");
     bossHpFrame->setPosition(Game::SCREEN_CENTER.x - 100, barBottom - height(bossHpFrame) / 2);
     addChild(bossHpFrame, 1);
@@ -129,45 +168,42 @@ bool TitleScene::init() {
     bossHpBar->setPosition(Game::SCREEN_CENTER.x - 82, barBottom - height(bossHpFrame) / 2 - 9);
     bossHpBar->setPercentage(100);
     addChild(bossHpBar, 2);
+}
 
-    setWarningEnable(false);
-    buildCutInLayer();
-    cutInStarted = false;
-    initNeededPower();
-
+void TitleScene::buildTapFinger() {
     tapFinger = engine::Sprite::create("UI/tap_finger.png");
     tapFinger->setPosition(Game::SCREEN_CENTER);
     tapFinger->setVisible(false);
-    addChild(tapFinger, 3500);
+    addChild(tapFinger, kZMainTapFinger);
+}
 
-    initAppiraterDialog();
-
+void TitleScene::buildHeroCutIn() {
     spUnitOpening = std::make_unique<SpecialUnitOpening>();
-    addChild(spUnitOpening->init(), 3500);
-    spUnitInit();
+    addChild(spUnitOpening->init(), kZMainHeroCutIn);
+}
 
+void TitleScene::listenToTouchesAndKeys() {
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchMoved(touch, event);
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchEnded(touch, event);
-    };
-    touches->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
-        onTouchCancelled(touch, event);
-    };
+    touches->onTouchBegan = lifeline.guard(
+        [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); });
+    touches->onTouchMoved =
+        lifeline.guard([this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); });
+    touches->onTouchEnded =
+        lifeline.guard([this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+    touches->onTouchCancelled = lifeline.guard(
+        [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); });
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
     // The back key is taken and does nothing.
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); };
+    keys->onKeyReleased =
+        lifeline.guard([this](engine::KeyCode key, engine::Event* event) { onKeyReleased(key, event); });
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
-    scheduleUpdate();
+}
 
+// The first start's flag, the tutorial's status and the launch counts the dialog ads go by.
+void TitleScene::countThisLaunch() {
     firstStart = data().loadData("KEY_FIRST_START", true);
     tutorialStatus = ::tutorialStatus();
     data().saveData("KEY_FIRST_START", false);
@@ -176,7 +212,6 @@ bool TitleScene::init() {
     adsLaunchCount = data().loadData("KEY_ADS_COUNT", 0) + 1;
     int savedAds = data().loadData("KEY_SAVE_AD", 0);
     if (savedAds < 5) data().saveData("KEY_SAVE_AD", savedAds + 1);
-    return true;
 }
 
 engine::Label* TitleScene::hudLabel(const std::string& text, float size,
@@ -187,47 +222,65 @@ engine::Label* TitleScene::hudLabel(const std::string& text, float size,
 }
 
 void TitleScene::buildHud() {
-    const Vec2 mid = Game::SCREEN_CENTER;
-    const engine::Size screen = Game::SCREEN_SIZE;
     const bool japanese = isJapaneseDevice();
+    buildSideWarningGlows();
+    buildTopBar();
+    buildPointsGlow();
+    buildTopAndBottomWarningGlows();
+    buildMoraleGauge();
+    buildScoreLabels(japanese);
+    buildAttackPowerLabels(japanese);
+}
 
-    const char* glow = "effects/warning_screen_glow.png";
-    warningGlowLeft = engine::Sprite::create(glow);
-    warningGlowLeft->setPosition(width(warningGlowLeft) / 2, mid.y);
+void TitleScene::buildSideWarningGlows() {
+    const float midY = Game::SCREEN_CENTER.y;
+    warningGlowLeft = engine::Sprite::create(kWarningGlow);
+    warningGlowLeft->setPosition(width(warningGlowLeft) / 2, midY);
     warningGlowLeft->setOpacity(175);
     addChild(warningGlowLeft, 3);
-    warningGlowRight = engine::Sprite::create(glow);
+    warningGlowRight = engine::Sprite::create(kWarningGlow);
     warningGlowRight->setRotation(180);
-    warningGlowRight->setPosition(screen.width - width(warningGlowRight) / 2, mid.y);
+    warningGlowRight->setPosition(Game::SCREEN_SIZE.width - width(warningGlowRight) / 2, midY);
     warningGlowRight->setOpacity(175);
     addChild(warningGlowRight, 3);
+}
 
-    auto* bar = engine::MenuItemImage::create("UI/menu_top.png", "UI/menu_top.png",
-                                              [this](engine::Ref* sender) { nullbtnCallback(sender); });
-    bar->setPosition(mid.x, screen.height - height(bar) / 2);
+void TitleScene::buildTopBar() {
+    auto* bar = engine::MenuItemImage::create(
+        "UI/menu_top.png", "UI/menu_top.png",
+        lifeline.guard([this](engine::Ref* sender) { nullbtnCallback(sender); }));
+    bar->setPosition(Game::SCREEN_CENTER.x, Game::SCREEN_SIZE.height - height(bar) / 2);
     topBar = bar;
     auto* barMenu = engine::Menu::create(bar);
     barMenu->setPosition(Vec2::ZERO);
     addChild(barMenu, 1);
-    const float barBottom = topBar->getPositionY() - height(topBar) / 2;
+}
 
+void TitleScene::buildPointsGlow() {
     ptsGlow = engine::Sprite::create("effects/pts_get_screen_glow.png");
-    ptsGlow->setPosition(mid.x, barBottom - height(ptsGlow) / 2);
+    ptsGlow->setPosition(Game::SCREEN_CENTER.x, bottomOf(topBar) - height(ptsGlow) / 2);
     ptsGlow->setOpacity(0);
     addChild(ptsGlow, 2);
-    warningGlowTop = engine::Sprite::create(glow);
+}
+
+void TitleScene::buildTopAndBottomWarningGlows() {
+    const float midX = Game::SCREEN_CENTER.x;
+    warningGlowTop = engine::Sprite::create(kWarningGlow);
     warningGlowTop->setRotation(90);
-    warningGlowTop->setPosition(mid.x, barBottom - width(warningGlowTop) / 2);
+    warningGlowTop->setPosition(midX, bottomOf(topBar) - width(warningGlowTop) / 2);
     warningGlowTop->setOpacity(175);
     addChild(warningGlowTop, 3);
-    warningGlowBottom = engine::Sprite::create(glow);
+    warningGlowBottom = engine::Sprite::create(kWarningGlow);
     warningGlowBottom->setRotation(270);
-    warningGlowBottom->setPosition(mid.x, width(warningGlowBottom) / 2);
+    warningGlowBottom->setPosition(midX, width(warningGlowBottom) / 2);
     warningGlowBottom->setOpacity(175);
     addChild(warningGlowBottom, 3);
+}
 
+void TitleScene::buildMoraleGauge() {
+    const float midX = Game::SCREEN_CENTER.x;
     auto* moraleFrame = engine::Sprite::create(languageImage("UI/morale_frame"));
-    moraleFrame->setPosition(mid.x + 200, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
+    moraleFrame->setPosition(midX + 200, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
     moraleFrame->setName("morale frame");
     addChild(moraleFrame, 4);
     // Only a damaged store holds a morale outside 50..150: it would have no icon and scale the
@@ -236,25 +289,31 @@ void TitleScene::buildHud() {
     moraleBar = engine::ProgressBar::create(engine::Sprite::create("UI/morale_bar.png"));
     moraleBar->setBarChangeRate(Vec2(0, 1));
     moraleBar->setMidpoint(Vec2(1, 0));
-    moraleBar->setPosition(mid.x + 248, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
+    moraleBar->setPosition(midX + 248, topBar->getPositionY() - height(moraleFrame) / 2 - 10);
     moraleBar->setPercentage(static_cast<float>(game().morale - 50) / 100.0f * 95.0f + 5.0f);
     addChild(moraleBar, 5);
     moraleIcon = engine::Sprite::create(
         engine::formatString("UI/morale_%d%dx.png", game().morale / 100, game().morale / 10 % 10));
     moraleIcon->setPosition(moraleBar->getPosition());
     addChild(moraleIcon, 6);
+}
 
+void TitleScene::buildScoreLabels(bool japanese) {
     const float drop = japanese ? 10 : 0;
     scoreLabel = hudLabel("0", japanese ? 34 : 38, kPointsColour);
-    scoreLabel->setPosition(mid.x, topBar->getPositionY() + height(scoreLabel) / 2 - 6 - drop);
+    scoreLabel->setPosition(Game::SCREEN_CENTER.x,
+                            topBar->getPositionY() + height(scoreLabel) / 2 - 6 - drop);
     addChild(scoreLabel, 3);
     ptsLabel = hudLabel("PTS", japanese ? 18 : 20, kPointsColour);
     ptsLabel->setPosition(scoreLabel->getPositionX() + width(scoreLabel) / 2 + width(ptsLabel) / 2 + 10,
                           topBar->getPositionY() + height(ptsLabel) / 2 - drop);
     addChild(ptsLabel, 3);
+}
 
+void TitleScene::buildAttackPowerLabels(bool japanese) {
     underPoweredBadge = engine::Sprite::create(languageImage("UI/under_powered"));
-    underPoweredBadge->setPosition(mid.x - 240, topBar->getPositionY() - height(underPoweredBadge) / 2);
+    underPoweredBadge->setPosition(Game::SCREEN_CENTER.x - 240,
+                                   topBar->getPositionY() - height(underPoweredBadge) / 2);
     addChild(underPoweredBadge, 2);
     engine::Label* caption = hudLabel("ATTACK POWER:", japanese ? 18 : 20, kAttackColour);
     const Vec2 badge = underPoweredBadge->getPosition();
@@ -278,7 +337,8 @@ void TitleScene::buildMenu(bool soundOn) {
     auto item = [this](const std::string& normal, const std::string& pressed,
                        void (TitleScene::*handler)(engine::Ref*)) {
         return engine::MenuItemImage::create(
-            normal, pressed, [this, handler](engine::Ref* sender) { (this->*handler)(sender); });
+            normal, pressed,
+            lifeline.guard([this, handler](engine::Ref* sender) { (this->*handler)(sender); }));
     };
 
     focusButton = item(languageImage("UI/btn_emergency_focus"), languageImage("UI/btn_emergency_focus"),
@@ -323,7 +383,7 @@ void TitleScene::buildMenu(bool soundOn) {
     mainMenu = engine::Menu::create(focusButton, backToBottomButton, screenshot, record, option, socialButton,
                                     backToTopButton);
     mainMenu->setPosition(Vec2::ZERO);
-    addChild(mainMenu, 2500);
+    addChild(mainMenu, kZMainMenu);
 }
 
 void TitleScene::buildCutInLayer() {
@@ -331,7 +391,7 @@ void TitleScene::buildCutInLayer() {
     const float scale = Game::SCREEN_SIZE.width / 768;
     cutInLayer = engine::Node::create();
     cutInLayer->setVisible(false);
-    addChild(cutInLayer, 2510);
+    addChild(cutInLayer, kZMainCannonCutIn);
     auto* blackout = engine::Sprite::create("UI/bg_blackout.png");
     blackout->setPosition(mid);
     cutInLayer->addChild(blackout, 0);
@@ -358,9 +418,10 @@ void TitleScene::Loading() {
     const bool japanese = isJapaneseDevice();
     splashSprite = engine::Sprite::create(japanese ? "UI/Splash_jp.jpg" : "UI/Splash.jpg");
     splashSprite->setPosition(Game::SCREEN_CENTER);
-    addChild(splashSprite, 3500);
+    addChild(splashSprite, kZMainLoadingScreen);
     splashSprite->runAction(engine::Sequence::create(
-        engine::DelayTime::create(5), engine::CallFunc::create([this] { LoadingCallback(nullptr); })));
+        engine::DelayTime::create(5),
+        engine::CallFunc::create(lifeline.guard([this] { LoadingCallback(nullptr); }))));
     loadingLabel = engine::Label::createWithTTF(std::string(kLoadingText) + "......", game().textFont,
                                                 japanese ? 20 : 30);
     loadingLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -370,7 +431,7 @@ void TitleScene::Loading() {
         splashSprite->getPositionX() + 110 - width(loadingLabel) / 2 - (japanese ? 10 : 0),
         splashSprite->getPositionY() - 316);
     loadingLabel->setColor(kAttackColour);
-    addChild(loadingLabel, 3501);
+    addChild(loadingLabel, kZMainLoadingText);
     game().dialogOpen = true;
     loading = true;
     loadingDotTimer = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/base/Lifeline.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Event.h"
 #include "engine/core/Menu.h"
@@ -248,9 +249,27 @@ public:
 private:
     engine::MenuItem* screenshotButton_ = nullptr;
 
+    // The set-up's steps, in the order init runs them (TitleScene.cpp).
+    bool startBattleMusic();
+    void buildBattleView();
+    void buildDialogs();
     void buildHud();
     void buildMenu(bool soundOn);
+    void buildCaptureBadge();
+    void buildBossHpBar();
     void buildCutInLayer();
+    void buildTapFinger();
+    void buildHeroCutIn();
+    void listenToTouchesAndKeys();
+    void countThisLaunch();
+    // The HUD's steps, in the order buildHud runs them.
+    void buildSideWarningGlows();
+    void buildTopBar();
+    void buildPointsGlow();
+    void buildTopAndBottomWarningGlows();
+    void buildMoraleGauge();
+    void buildScoreLabels(bool japanese);
+    void buildAttackPowerLabels(bool japanese);
     engine::Label* hudLabel(const std::string& text, float size, const engine::Color3B& colour) const;
     // A number pop-up on the HUD, removed by its own actions.
     engine::Label* popUpNumber(const std::string& text, const char* charMap, int cellWidth, int cellHeight,
@@ -259,4 +278,6 @@ private:
     void startFingerHint(engine::Vec2 from, float scaleX, float wait, engine::Vec2 to, int32_t subStep);
     void glideFinger(engine::Vec2 to);
     void fingerHints(int status);
+    // Guards every call-back this scene hands out (LayerManager.h, Lifetimes).
+    engine::Lifeline lifeline{"the main scene"};
 };

@@ -39,11 +39,11 @@ void TitleScene::Fire() {
     cutInKey->setTexture(engine::formatString(kKeyFrames, 0, 1));
     cutInKey->runAction(Sequence::create(FadeIn::create(0.3f), DelayTime::create(0.1f),
                                          engine::Animate::create(animationOf(frames, 0.05f, false)),
-                                         FadeOut::create(0.3f), CallFunc::create([this] {
+                                         FadeOut::create(0.3f), CallFunc::create(lifeline.guard([this] {
                                              Game::getInstance()->cannonCutIn = false;
                                              cutInStarted = false;
                                              cutInLayer->setVisible(false);
-                                         }),
+                                         })),
                                          DelayTime::create(openTime + 0.6f), CallFunc::create([] {
                                              Game& g = *Game::getInstance();
                                              g.shakeTime = g.baseLevel[0] <= 1 ? 0.2f : 1.2f;
@@ -51,14 +51,16 @@ void TitleScene::Fire() {
 
     cutInTitle->setTexture("effects/cannon_cut_in/lock_title.png");
     cutInTitle->runAction(Sequence::create(
-        FadeIn::create(0.3f), DelayTime::create(0.1f),
-        CallFunc::create([this] { cutInTitle->setTexture("effects/cannon_cut_in/ready_title.png"); }),
+        FadeIn::create(0.3f), DelayTime::create(0.1f), CallFunc::create(lifeline.guard([this] {
+            cutInTitle->setTexture("effects/cannon_cut_in/ready_title.png");
+        })),
         DelayTime::create(0.9f), FadeOut::create(0.3f)));
 
     const float scale = Game::SCREEN_SIZE.width / 768;
     cutInMain->setTexture("effects/cannon_cut_in/lock_main.png");
     cutInMain->runAction(Sequence::create(
-        FadeIn::create(0.3f), engine::ScaleTo::create(0.2f, 0.1f),
-        CallFunc::create([this] { cutInMain->setTexture("effects/cannon_cut_in/ready_main.png"); }),
+        FadeIn::create(0.3f), engine::ScaleTo::create(0.2f, 0.1f), CallFunc::create(lifeline.guard([this] {
+            cutInMain->setTexture("effects/cannon_cut_in/ready_main.png");
+        })),
         engine::ScaleTo::create(0.2f, scale), DelayTime::create(0.7f), FadeOut::create(0.3f)));
 }

@@ -20,6 +20,7 @@
 #include "game/battle/LayerManager.h"
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/TitleScene.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Int64Math.h"
 #include "game/screens/KillBossScene.h"
 #include "game/screens/RecordDialog.h"
@@ -174,7 +175,7 @@ engine::Label* TitleScene::popUpNumber(const std::string& text, const char* char
     label->setString(text);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
-    addChild(label, 2510);
+    addChild(label, kZMainNumberPopUps);
     std::vector<engine::FiniteTimeAction*> steps;
     if (delay > 0) steps.push_back(engine::DelayTime::create(delay));
     if (fadeIn) {
@@ -183,7 +184,7 @@ engine::Label* TitleScene::popUpNumber(const std::string& text, const char* char
     }
     steps.push_back(engine::EaseInOut::create(engine::MoveTo::create(moveTime, to), ease));
     steps.push_back(engine::FadeOut::create(0.5f));
-    steps.push_back(engine::CallFunc::create([this, label] { removeLabelCallBack(label); }));
+    steps.push_back(engine::CallFunc::create(lifeline.guard([this, label] { removeLabelCallBack(label); })));
     label->runAction(engine::Sequence::create(steps));
     return label;
 }
@@ -207,12 +208,12 @@ void TitleScene::BossHpProress() {
             const float x = at.x + number->getContentSize().width / 2 + pts->getContentSize().width / 2 + 5;
             pts->setPosition(x, at.y - 3);
             pts->setOpacity(0);
-            addChild(pts, 2510);
+            addChild(pts, kZMainNumberPopUps);
             pts->runAction(engine::Sequence::create(
                 engine::FadeIn::create(0.2f),
                 engine::EaseInOut::create(engine::MoveTo::create(1, Vec2(x, at.y - 103)), 1.2f),
                 engine::FadeOut::create(0.5f),
-                engine::CallFunc::create([this, pts] { removeSpriteCallBack(pts); })));
+                engine::CallFunc::create(lifeline.guard([this, pts] { removeSpriteCallBack(pts); }))));
         }
         if (offset > (screen.height - 95) - (250 * level + 905)) {
             const Vec2 at(100, bossHpBar->getPositionY());

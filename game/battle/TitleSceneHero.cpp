@@ -15,6 +15,7 @@
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/SpecialUnitOpening.h"
 #include "game/battle/TitleScene.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/services/DataManager.h"
 
@@ -69,9 +70,9 @@ void TitleScene::spUnitInit() {
     const bool hasCalls = game().spUnitCount >= 1;
     heroNode = engine::Node::create();
 
-    heroButton =
-        engine::MenuItemImage::create(hasCalls ? kButtonOn : kButtonOff, hasCalls ? kButtonOn : kButtonOff,
-                                      [this](engine::Ref* sender) { spUnitBtnCallBack(sender); });
+    heroButton = engine::MenuItemImage::create(
+        hasCalls ? kButtonOn : kButtonOff, hasCalls ? kButtonOn : kButtonOff,
+        lifeline.guard([this](engine::Ref* sender) { spUnitBtnCallBack(sender); }));
     const engine::Size button = heroButton->getContentSize();
     Vec2 at(button.width / 2 - 10, button.height + 70);
     // A wider screen has room to set the button further in from the corner.
@@ -79,7 +80,7 @@ void TitleScene::spUnitInit() {
     heroButton->setPosition(at);
     heroMenu = engine::Menu::create(heroButton);
     heroMenu->setPosition(Vec2::ZERO);
-    heroNode->addChild(heroMenu, 2500);
+    heroNode->addChild(heroMenu, kZHeroButtonMenu);
 
     heroGlow = engine::Sprite::create("UI/btn_super_hero_glow.png");
     heroGlow->setPosition(at);
@@ -89,17 +90,17 @@ void TitleScene::spUnitInit() {
     heroNode->addChild(heroGlow, 10);
 
     heroCountLabel = heroLabel(countText(), Vec2(at.x, at.y + (japanese ? 61 : 66)));
-    heroNode->addChild(heroCountLabel, 2503);
+    heroNode->addChild(heroCountLabel, kZHeroButtonTexts);
 
     heroRechargeFrame = engine::Sprite::create("UI/btn_super_hero_recharge_frame.png");
     heroRechargeFrame->setPosition(at.x, at.y - button.height / 2 + 10);
     heroNode->addChild(heroRechargeFrame, 10);
 
     heroTimeLabel = heroLabel("00:00", heroRechargeFrame->getPosition() - Vec2(0, japanese ? 5 : 0));
-    heroNode->addChild(heroTimeLabel, 2503);
+    heroNode->addChild(heroTimeLabel, kZHeroButtonTexts);
     heroTimeLabel->setString(timeText(game().rechargeTimeLeft));
 
-    addChild(heroNode, 2503);
+    addChild(heroNode, kZMainHeroButton);
 }
 
 void TitleScene::setHeroButtonImage(const std::string& file) {
@@ -121,8 +122,8 @@ void TitleScene::showSPUnitDialog() {
     heroDialog = engine::ui::Button::create("UI/bg_blackout.png");
     heroDialog->setAnchorPoint(Vec2(0.5f, 0.5f));
     heroDialog->setPosition(Game::SCREEN_CENTER);
-    heroDialog->setClickCallback([this](engine::Ref* sender) { btnEmptyCallBack(sender); });
-    addChild(heroDialog, 3500);
+    heroDialog->setClickCallback(lifeline.guard([this](engine::Ref* sender) { btnEmptyCallBack(sender); }));
+    addChild(heroDialog, kZMainDialogs);
 
     const engine::Size backdrop = heroDialog->getBoundingBox().size;
     heroDialogWindow = engine::Sprite::create(game().changeImageByLanguage("UI/menu_hero_use"));
@@ -135,7 +136,7 @@ void TitleScene::showSPUnitDialog() {
                                                 game().changeImageByLanguage("UI/btn_activate_press"));
     activate->setAnchorPoint(Vec2(0.5f, 0.5f));
     activate->setPosition(Vec2(window.width / 2, 50));
-    activate->setClickCallback([this](engine::Ref* sender) { btnCallSpUnit(sender); });
+    activate->setClickCallback(lifeline.guard([this](engine::Ref* sender) { btnCallSpUnit(sender); }));
     activate->setEnabled(game().spUnitCount >= 1);
     activate->setName("activate");
     heroDialogWindow->addChild(activate, 1);
@@ -144,7 +145,7 @@ void TitleScene::showSPUnitDialog() {
     close->setAnchorPoint(Vec2(0.5f, 0.5f));
     close->setPosition(Vec2(window.width, window.height));
     close->setRotation(45);
-    close->setClickCallback([this](engine::Ref* sender) { btnCloseSpUnit(sender); });
+    close->setClickCallback(lifeline.guard([this](engine::Ref* sender) { btnCloseSpUnit(sender); }));
     close->setName("close");
     heroDialogWindow->addChild(close);
 
@@ -154,11 +155,12 @@ void TitleScene::showSPUnitDialog() {
 
 void TitleScene::hideSPUnitDialog() {
     if (!heroDialogWindow) return;
-    heroDialogWindow->runAction(engine::Sequence::create(dialogScaleTo(0), engine::CallFunc::create([this] {
-                                                             heroDialog->removeFromParentAndCleanup(true);
-                                                             heroDialog = nullptr;
-                                                             heroDialogWindow = nullptr;
-                                                         })));
+    heroDialogWindow->runAction(
+        engine::Sequence::create(dialogScaleTo(0), engine::CallFunc::create(lifeline.guard([this] {
+                                     heroDialog->removeFromParentAndCleanup(true);
+                                     heroDialog = nullptr;
+                                     heroDialogWindow = nullptr;
+                                 }))));
 }
 
 void TitleScene::btnCloseSpUnit(engine::Ref*) {
@@ -172,7 +174,7 @@ void TitleScene::btnCallSpUnit(engine::Ref*) {
     resetRestTimer();
     hideSPUnitDialog();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                       engine::CallFunc::create([this] { callSpUnit(); })));
+                                       engine::CallFunc::create(lifeline.guard([this] { callSpUnit(); }))));
     // The super hero frees the button again once its window is over or a tap has reached it.
     g.spUnitCalling = true;
 }

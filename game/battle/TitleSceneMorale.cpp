@@ -27,9 +27,9 @@ void TitleScene::MoraleAddSpeedCallback(engine::Ref*) {
         delay = game.morale >= 100 ? 6.0f : 1.0f;
     }
     attackLabel->setColor(myLabelColor(game.morale));
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] {
-                                           MoraleAddSpeedCallback(nullptr);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay),
+        engine::CallFunc::create(lifeline.guard([this] { MoraleAddSpeedCallback(nullptr); }))));
 }
 
 void TitleScene::showMorale() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/app/Game.h"
 #include "game/battle/TitleScene.h"
+#include "game/battle/ZOrders.h"
 #include "game/common/Device.h"
 #include "game/common/WebLink.h"
 #include "game/screens/GameShare.h"
@@ -58,7 +59,7 @@ void TitleScene::onSocialShareSuccess() {
 
 void TitleScene::initAppiraterDialog() {
     rateDialogRoot = engine::Node::create();
-    addChild(rateDialogRoot, 3500);
+    addChild(rateDialogRoot, kZMainDialogs);
     rateDialogRoot->setVisible(false);
 
     auto* blackout = engine::Sprite::create("UI/bg_blackout.png");
@@ -69,7 +70,7 @@ void TitleScene::initAppiraterDialog() {
     catcher->setScale(Game::SCREEN_SIZE.width, Game::SCREEN_SIZE.height);
     catcher->setOpacity(0);
     catcher->setPosition(Game::SCREEN_CENTER);
-    catcher->setClickCallback([this](engine::Ref* sender) { blankCallback(sender); });
+    catcher->setClickCallback(lifeline.guard([this](engine::Ref* sender) { blankCallback(sender); }));
     rateDialogRoot->addChild(catcher);
 
     rateDialogWindow = engine::Node::create();
@@ -78,19 +79,20 @@ void TitleScene::initAppiraterDialog() {
     auto* window = engine::Sprite::create(game().changeImageByLanguage("UI/menu_rate_us"));
     rateDialogWindow->addChild(window);
 
-    auto* rate = engine::MenuItemImage::create(game().changeImageByLanguage("UI/btn_rate_now"),
-                                               game().changeImageByLanguage("UI/btn_rate_now_press"),
-                                               [this](engine::Ref* sender) { rateItBtnCallback(sender); });
+    auto* rate = engine::MenuItemImage::create(
+        game().changeImageByLanguage("UI/btn_rate_now"),
+        game().changeImageByLanguage("UI/btn_rate_now_press"),
+        lifeline.guard([this](engine::Ref* sender) { rateItBtnCallback(sender); }));
     rate->setPosition(0, -140);
-    auto* close =
-        engine::MenuItemImage::create("UI/btn_open_close.png", "UI/btn_open_close.png",
-                                      [this](engine::Ref* sender) { cancelRateBtnCallback(sender); });
+    auto* close = engine::MenuItemImage::create(
+        "UI/btn_open_close.png", "UI/btn_open_close.png",
+        lifeline.guard([this](engine::Ref* sender) { cancelRateBtnCallback(sender); }));
     const engine::Size size = window->getContentSize();
     close->setPosition(size.width / 2, size.height / 2);
     close->setRotation(45);
     auto* menu = engine::Menu::create(rate, close);
     menu->setPosition(Vec2::ZERO);
-    rateDialogWindow->addChild(menu, 2500);
+    rateDialogWindow->addChild(menu, kZRateDialogMenu);
 }
 
 void TitleScene::showAppiraterDialog() {
@@ -118,13 +120,13 @@ void TitleScene::rateItBtnCallback(engine::Ref*) {
 void TitleScene::cancelRateBtnCallback(engine::Ref*) {
     rateDialogWindow->runAction(
         engine::EaseInOut::create(engine::ScaleTo::create(kAnimationTime, 0), kEaseRate));
-    rateDialogRoot->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kAnimationTime), engine::CallFunc::create([this] {
-                                     rateDialogRoot->setVisible(false);
-                                     Game& g = game();
-                                     g.rateDialogShown = false;
-                                     g.dialogOpen = false;
-                                 })));
+    rateDialogRoot->runAction(engine::Sequence::create(engine::DelayTime::create(kAnimationTime),
+                                                       engine::CallFunc::create(lifeline.guard([this] {
+                                                           rateDialogRoot->setVisible(false);
+                                                           Game& g = game();
+                                                           g.rateDialogShown = false;
+                                                           g.dialogOpen = false;
+                                                       }))));
 }
 
 void TitleScene::onStoreReviewSuccess() {

@@ -18,6 +18,7 @@
 #include "game/screens/ElapsedTime.h"
 #include "game/screens/EndingScene.h"
 #include "game/screens/GameShare.h"
+#include "game/screens/ZOrders.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
@@ -202,7 +203,7 @@ void KillBossScene::initScene() {
     bonusBadge->setAnchorPoint(Vec2::ZERO);
     bonusBadge->setPosition(shareButton->getPositionX() + shareSize.width / 2 - 14,
                             shareButton->getPositionY());
-    resultGroup->addChild(bonusBadge, 2500);
+    resultGroup->addChild(bonusBadge, kZVictoryBonusBadge);
     bonusBadge->runAction(engine::RepeatForever::create(
         Sequence::create(engine::ScaleTo::create(0.5f, 0.8f), engine::ScaleTo::create(0.5f, 1.0f))));
     // Read once: the bonus the badge promises is the main scene's to grant, later.
@@ -213,13 +214,15 @@ void KillBossScene::initScene() {
     for (int i = 0; i < kRows; ++i) {
         const float y = firstRow - 26 * static_cast<float>(i);
         resultGroup->addChild(
-            rowLabel(captions[i], engine::TextHAlignment::LEFT, Vec2(panel->getPositionX() + 50, y)), 2500);
+            rowLabel(captions[i], engine::TextHAlignment::LEFT, Vec2(panel->getPositionX() + 50, y)),
+            kZVictoryResultRows);
         resultGroup->addChild(
-            rowLabel(values[i], engine::TextHAlignment::RIGHT, Vec2(panel->getPositionX() + 180, y)), 2500);
+            rowLabel(values[i], engine::TextHAlignment::RIGHT, Vec2(panel->getPositionX() + 180, y)),
+            kZVictoryResultRows);
     }
 
-    addChild(titleGroup, 2500);
-    addChild(resultGroup, 2500);
+    addChild(titleGroup, kZVictoryGroups);
+    addChild(resultGroup, kZVictoryGroups);
     titleGroup->setPosition(0, -200);
     titleGroup->runAction(Sequence::create(EaseInOut::create(MoveTo::create(0.5f, Vec2(-kSlide, -200)), 3),
                                            DelayTime::create(0.2f),

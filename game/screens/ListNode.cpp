@@ -10,6 +10,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
+#include "game/screens/ZOrders.h"
 #include "game/ui/ScrollMenu.h"
 
 using engine::Size;
@@ -19,7 +20,6 @@ namespace {
 
 constexpr float kContentHeight = 2010;
 constexpr float kViewBottom = 302;
-constexpr int kFinishMarkZ = 2500;
 constexpr float kColumnStep = 200;
 constexpr float kRowStep = 200;
 constexpr float kFirstRowY = 1710;
@@ -80,7 +80,7 @@ void listNode::init() {
             [this, i](engine::Ref* sender) { ItemBtnCallback(sender, i); }, place));
         finishMarks[i] = engine::Sprite::create("3.todolist/obj_todo_finish.png");
         finishMarks[i]->setPosition(place);
-        layer->addChild(finishMarks[i], kFinishMarkZ);
+        layer->addChild(finishMarks[i], kZToDoFinishMark);
     }
     itemMenu = ScrollMenu::createWithArray(items);
     itemMenu->setPosition(Vec2::ZERO);

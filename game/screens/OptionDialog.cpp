@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
+#include "game/screens/ZOrders.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/TextLabel.h"
 
@@ -69,7 +70,7 @@ void OptionDialog::init() {
 
     auto* menu = engine::Menu::create(close, soundButton);
     menu->setPosition(Vec2::ZERO);
-    panel->addChild(menu, 2500);
+    panel->addChild(menu, kZDialogMenu);
 }
 
 void OptionDialog::show() {

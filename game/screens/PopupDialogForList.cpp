@@ -12,6 +12,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
+#include "game/screens/ZOrders.h"
 
 using engine::Vec2;
 
@@ -23,8 +24,6 @@ constexpr int64_t kNeedHeart[todo_items::kCount] = {
     50000000,   100000000,   500000000,   800000000,    1000000000,    1500000000, 2000000000,
     5000000000, 10000000000, 50000000000, 100000000000, 1000000000000,
 };
-
-constexpr int kMenuZ = 2500;
 
 engine::MenuItemImage* button(const char* normal, const char* pressed, engine::MenuItem::Callback callback,
                               const Vec2& position) {
@@ -89,10 +88,10 @@ void PopupDialogForList::init() {
     placeHeartIcon();
 
     lockMenu = menuAtOrigin(lockedClose, closeAction);
-    rootNode->addChild(lockMenu, kMenuZ);
+    rootNode->addChild(lockMenu, kZDialogMenu);
     openMenu = menuAtOrigin(plainClose, doIt);
     openMenu->setVisible(false);
-    rootNode->addChild(openMenu, kMenuZ);
+    rootNode->addChild(openMenu, kZDialogMenu);
 
     setNeedHeart();
     hide();

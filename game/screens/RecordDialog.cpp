@@ -20,6 +20,7 @@
 #include "game/common/MonsterTables.h"
 #include "game/common/NumberText.h"
 #include "game/screens/RecordDialogTexts.h"
+#include "game/screens/ZOrders.h"
 #include "game/services/DataManager.h"
 #include "game/services/StoredValues.h"
 #include "game/ui/TextLabel.h"
@@ -125,7 +126,7 @@ void RecordDialog::init() {
                                                 [this](engine::Ref* sender) { twitterBtnCallback(sender); });
     share->setPosition(0, share->getContentSize().height / 2 - window.height / 2 - 16);
     menu = menuAtOrigin({share, close});
-    panel->addChild(menu, 2500);
+    panel->addChild(menu, kZDialogMenu);
 }
 
 void RecordDialog::setRecordContent() {
@@ -172,10 +173,10 @@ void RecordDialog::initRecordPage() {
         const float y = window.height / 2 - 110 - 26 * static_cast<float>(i);
         recordPage->addChild(createTextLabel(recordCaptions[i], g.textFont, rowSize, {420, 26},
                                              engine::TextHAlignment::LEFT, {-60, y}, kPanelTextColour),
-                             2500);
+                             kZRecordPageContent);
         recordValueLabels[i] = createTextLabel(recordValues[i], g.textFont, rowSize - 2, {420, 26},
                                                engine::TextHAlignment::RIGHT, {60, y}, kPanelTextColour);
-        recordPage->addChild(recordValueLabels[i], 2500);
+        recordPage->addChild(recordValueLabels[i], kZRecordPageContent);
     }
 
     // Two rows of five portraits, each with the date and the time of its kill beneath; the dates
@@ -189,7 +190,7 @@ void RecordDialog::initRecordPage() {
                                     -120 - static_cast<float>(i / 5) * (size.height + 30));
         portraits.push_back(killButtons[i]);
     }
-    recordPage->addChild(menuAtOrigin(portraits), 2500);
+    recordPage->addChild(menuAtOrigin(portraits), kZRecordPageContent);
     const auto killSize = static_cast<float>(killFontSize);
     for (int i = 0; i < kKills; ++i) {
         const Vec2 at = killButtons[i]->getPosition();
@@ -200,8 +201,8 @@ void RecordDialog::initRecordPage() {
         killTimeLabels[i] =
             createTextLabel("", g.textFont, killSize, {420, 22}, engine::TextHAlignment::CENTER,
                             {at.x, date - 22}, kPanelHeadingColour);
-        recordPage->addChild(killDateLabels[i], 2500);
-        recordPage->addChild(killTimeLabels[i], 2500);
+        recordPage->addChild(killDateLabels[i], kZRecordPageContent);
+        recordPage->addChild(killTimeLabels[i], kZRecordPageContent);
         setKillVisible(i, false);
     }
 
@@ -243,19 +244,19 @@ void RecordDialog::initMonsterPage() {
         picture->setPosition(place.x, place.y);
         picture->setScale(place.scale);
         picture->setVisible(t == 1);
-        monsterPage->addChild(picture, 2500);
+        monsterPage->addChild(picture, kZRecordPageContent);
         monsterPictures[t - 1] = picture;
     }
     noRecordPicture = engine::Sprite::create("UI/menu_monster_info_no_record.png");
     noRecordPicture->setPosition(0, 140);
     noRecordPicture->setVisible(false);
-    monsterPage->addChild(noRecordPicture, 2500);
+    monsterPage->addChild(noRecordPicture, kZRecordPageContent);
 
     // After the pictures, so that a large monster does not hide its name.
     nameLabel =
         createTextLabel(monsterNames[page - 1], g.titleFont, 32, {420, 32}, engine::TextHAlignment::LEFT,
                         {-60, window.height / 2 - 80}, kPanelTextColour);
-    monsterPage->addChild(nameLabel, 2500);
+    monsterPage->addChild(nameLabel, kZRecordPageContent);
 
     const auto textSize = static_cast<float>(monsterFontSize);
     const std::string values[kMonsterRows] = {formatString("#0%s", twoDigits(page).c_str()),
@@ -265,16 +266,16 @@ void RecordDialog::initMonsterPage() {
         const float y = -80 - 30 * static_cast<float>(r);
         monsterPage->addChild(createTextLabel(monsterCaptions[r], g.textFont, textSize, {420, 28},
                                               engine::TextHAlignment::LEFT, {-60, y}, kPanelHeadingColour),
-                              2500);
+                              kZRecordPageContent);
         monsterValueLabels[r] = createTextLabel(values[r], g.textFont, textSize, {420, 30},
                                                 engine::TextHAlignment::RIGHT, {60, y}, kPanelHeadingColour);
-        monsterPage->addChild(monsterValueLabels[r], 2500);
+        monsterPage->addChild(monsterValueLabels[r], kZRecordPageContent);
     }
     for (int k = 0; k < kDescriptionLines; ++k) {
         descriptionLabels[k] = createTextLabel(monsterDescriptions[page - 1][k], g.textFont, textSize,
                                                {540, 28}, engine::TextHAlignment::LEFT,
                                                {0, -180 - 30 * static_cast<float>(k)}, kPanelTextColour);
-        monsterPage->addChild(descriptionLabels[k], 2500);
+        monsterPage->addChild(descriptionLabels[k], kZRecordPageContent);
     }
     monsterPage->setVisible(false);
 }

@@ -11,6 +11,7 @@
 #include "game/app/Game.h"
 #include "game/common/NumberText.h"
 #include "game/screens/GameShare.h"
+#include "game/screens/ZOrders.h"
 #include "game/services/DataManager.h"
 #include "game/services/LocaleManager.h"
 
@@ -25,7 +26,6 @@ constexpr const char* kTitleBand = "5.fevertime/ef_ora.png";
 constexpr const char* kStartDateKey = "SAVE_START_GAME_TIME";
 constexpr int kStartDateRow = 3;
 constexpr int kItemsPerRow = 3;
-constexpr int kShareMenuZ = 2500;
 // How far each cell stretches its background picture: the spacer, the status panel, the to-do
 // items (by their rows: this is for none) and the app panel.
 constexpr float kCellScales[RecordNode::kCells] = {0.5f, 7.5f, 0.9f, 5.0f};
@@ -202,7 +202,7 @@ void RecordNode::addStatus(engine::Node* cell, float height) {
         button("4.mypage/btn_share_facebook.png", &RecordNode::FacebookbtnCallback, centreX),
         button("4.mypage/btn_share_line.png", &RecordNode::LineBtnCallback, centreX + 150));
     menu->setPosition(0, 0);
-    cell->addChild(menu, kShareMenuZ);
+    cell->addChild(menu, kZMyPageShareMenu);
 }
 
 void RecordNode::addFinishedItems(engine::Node* cell, float height) {

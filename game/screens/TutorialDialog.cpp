@@ -11,6 +11,7 @@
 #include "engine/text/Label.h"
 #include "game/app/Game.h"
 #include "game/common/Device.h"
+#include "game/screens/ZOrders.h"
 #include "game/services/StoredValues.h"
 
 using engine::CallFunc;
@@ -216,11 +217,11 @@ void TutorialDialog::init() {
     portrait = engine::Sprite::create(portraitFile(1));
     const engine::Size figure = portrait->getContentSize();
     portrait->setPosition(Game::SCREEN_CENTER.x + figure.width / 2 + 30 + right, figure.height / 2);
-    rootNode->addChild(portrait, 2520);
+    rootNode->addChild(portrait, kZTutorialPortrait);
 
     dialogFrame = engine::Sprite::create("UI/assistant/assistant_dialog.png");
     dialogFrame->setPosition(dialogFrame->getContentSize().width / 2 + 30 + right, figure.height / 2 - 20);
-    rootNode->addChild(dialogFrame, 2500);
+    rootNode->addChild(dialogFrame, kZTutorialSpeechFrame);
 
     helpPicture =
         engine::Sprite::create(engine::formatString("UI/assistant/help01%s.png", imageSuffix.c_str()));
@@ -234,7 +235,7 @@ void TutorialDialog::init() {
         covers[i]->setAnchorPoint(Vec2(1, 0.5f));
         covers[i]->setPosition(textLines[i]->getPositionX() + covers[i]->getContentSize().width - 10,
                                textLines[i]->getPositionY());
-        rootNode->addChild(covers[i], 2510);
+        rootNode->addChild(covers[i], kZTutorialTextCovers);
     }
     rootNode->setVisible(false);
 }
@@ -266,7 +267,7 @@ void TutorialDialog::createTxtLabel() {
         line->setColor(kTextColour);
         line->setAnchorPoint(Vec2(0, 0.5f));
         line->setPosition(x, top - kLineSpacing * static_cast<float>(i));
-        rootNode->addChild(line, 2501);
+        rootNode->addChild(line, kZTutorialText);
         textLines[i] = line;
     }
 }

@@ -10,13 +10,12 @@
 #include "game/ads/AdsManager.h"
 #include "game/common/Device.h"
 #include "game/common/WebLink.h"
+#include "game/screens/ZOrders.h"
 #include "game/services/DataManager.h"
 
 namespace {
 
 constexpr float kFrameScale = 1.1764705f;
-constexpr int kCloseZ = 2500;
-constexpr int kAdvertZ = 20;
 constexpr float kAdvertBottom = 20;
 constexpr engine::Size kSlotSize{300, 250};
 constexpr int kRestBanner = 1;
@@ -65,7 +64,7 @@ void UIDialogAdsRestNode::setup(CloseCallback callback, int mode) {
     close->setClickCallback([this](engine::Ref* sender) { closeBtnCallback(sender); });
     close->setPosition({frameSize.width - 30, frameSize.height - 30});
     close->setRotation(45);
-    frame->addChild(close, kCloseZ);
+    frame->addChild(close, kZDialogMenu);
 
     if (mode != 0) placeHouseAd(frame);
     engine::Size size = houseAdSprite ? houseAdSprite->getContentSize() : kSlotSize;
@@ -80,7 +79,7 @@ void UIDialogAdsRestNode::setup(CloseCallback callback, int mode) {
         item->setVisible(false);
         engine::Menu* menu = engine::Menu::create(item);
         menu->setPosition({0, 0});
-        frame->addChild(menu, kAdvertZ);
+        frame->addChild(menu, kZRestPopupAdvert);
         return item;
     };
     adTapAreaJp = tapArea(engine::Color3B::BLUE, engine::Color3B::RED);
@@ -101,7 +100,7 @@ void UIDialogAdsRestNode::placeHouseAd(engine::Sprite* frame) {
     houseAdSprite = engine::Sprite::createWithTexture(houseAdTexture.get());
     houseAdSprite->setAnchorPoint({0.5f, 0});
     houseAdSprite->setPosition({frame->getContentSize().width * 0.5f, kAdvertBottom});
-    frame->addChild(houseAdSprite, kAdvertZ);
+    frame->addChild(houseAdSprite, kZRestPopupAdvert);
 }
 
 void UIDialogAdsRestNode::showPopup(int mode) {

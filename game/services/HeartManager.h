@@ -68,5 +68,5 @@ private:
     std::string serverScript;
     std::string serverCredential;
     engine::RefPtr<engine::HttpRequest> request;
-    engine::Lifeline lifeline;
+    engine::Lifeline lifeline{"the heart manager"};
 };

@@ -58,5 +58,5 @@ private:
     int64_t date = 0;
     int64_t time = 0;
     TimeServerListener* listener = nullptr;
-    engine::Lifeline lifeline;
+    engine::Lifeline lifeline{"the time manager"};
 };

@@ -17,6 +17,7 @@
 #include "game/common/NumberText.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/TextLabel.h"
+#include "game/video/ZOrders.h"
 
 using engine::Vec2;
 
@@ -134,7 +135,7 @@ void videoDialog::init() {
     viewButton->setPosition(0, -80);
     auto* menu = engine::Menu::create(close, viewButton);
     menu->setPosition(w / 2, h / 2);
-    panel->addChild(menu, 3000);
+    panel->addChild(menu, kZRewardDialogMenu);
 
     resultLabel = label("", game().textFont, titleSize - 2, kGold);
     resultLabel->setPosition(w / 2, h / 2 - 80);

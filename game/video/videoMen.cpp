@@ -9,14 +9,13 @@
 #include "game/app/Game.h"
 #include "game/services/DataManager.h"
 #include "game/video/VideoGodOwner.h"
+#include "game/video/ZOrders.h"
 
 namespace {
 
 constexpr const char* kCountdownKey = "GOD_CAN_CREATE_TIME_COURT";
 constexpr const char* kGodPicture = "UI/btn_video_god.png";
 constexpr float kSavePeriod = 5;
-constexpr int kHolderZ = 13500;
-constexpr int kGodZ = 3000;
 constexpr float kSway = 20;
 constexpr float kSwayTime = 1;
 constexpr float kSwayEase = 2;
@@ -88,13 +87,13 @@ void videoMen::create() {
             engine::log("video god: the battle layer is not inside the battle view; no god is placed");
             return;
         }
-        view->addChild(holder.get(), kHolderZ);
+        view->addChild(holder.get(), kZVideoGodHolder);
     }
     state = 1;
     godSprite = engine::Sprite::create(kGodPicture);
     godSprite->setPosition(engine::Vec2::ZERO);
     holder->setPosition(Game::SCREEN_SIZE.width - 200, Game::SCREEN_SIZE.height - 220);
-    holder->addChild(godSprite, kGodZ);
+    holder->addChild(godSprite, kZVideoGod);
     auto sway = [](float x) {
         return engine::EaseInOut::create(engine::MoveTo::create(kSwayTime, engine::Vec2(x, 0)), kSwayEase);
     };

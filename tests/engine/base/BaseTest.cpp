@@ -175,17 +175,26 @@ TEST(Log, SinkReceivesFormattedLines) {
 
 namespace {
 
-TEST(Lifeline, AGuardedCallbackRunsOnlyWhileItsOwnerLives) {
+TEST(Lifeline, AGuardedCallbackRunsOnlyWhileItsOwnerLivesThenLogsAndAnswersNothing) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     int calls = 0;
-    auto owner = std::make_unique<Lifeline>();
+    auto owner = std::make_unique<Lifeline>("the test's owner");
     auto callback = owner->guard([&calls](int step) { calls += step; });
+    auto twice = owner->guard([](int value) { return value * 2; });
     callback(2);
+    EXPECT_EQ(twice(4), 8);
     Lifeline copy = *owner;
     owner.reset();
     callback(5);
+    EXPECT_EQ(twice(4), 0) << "the value-initialised result";
     EXPECT_EQ(calls, 2);
     copy.guard([&calls](int step) { calls += step; })(1);
     EXPECT_EQ(calls, 3);
+    setLogSink(previous);
+    EXPECT_EQ(lines,
+              std::vector<std::string>(
+                  2, "lifeline: a call-back into the test's owner came after it was gone and did nothing"));
 }
 
 }  // namespace

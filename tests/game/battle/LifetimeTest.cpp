@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "MainSceneFixture.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Menu.h"
+#include "game/bases/ZOrders.h"
 #include "game/battle/CharAI.h"
 #include "game/battle/SpecialUnitManager.h"
 #include "game/battle/SuperHero.h"
@@ -259,6 +262,81 @@ TEST_F(LoneBattlefieldTest, ASecondBuildIsRefusedWithALogLineAndFreesNothing) {
         stepSeconds(6);
         EXPECT_NE(owner.fieldSoldiers[0]->state, CharAI::kMarching) << c.call << ": the march went on";
     }
+}
+
+// A piece that breaks the rule: it goes while a call-back into it still waits on a node of the
+// battle layer, which the scene keeps. The guard turns the late call into a log line; without it
+// the call would run into the freed piece (a use-after-free under the sanitizers).
+struct Orphan {
+    const char* name;
+    // As the log line names the piece.
+    const char* piece;
+    // Builds the piece on the layer, sets a call-back into it going and lets the piece go.
+    void (*leave)(engine::Layer* layer, engine::testing::Driver& driver);
+    // Until the call-back is due.
+    double wait;
+};
+
+const Orphan kOrphans[] = {
+    {"TheMotherBasesGaugeWaitingToDrain", "the mother base",
+     [](engine::Layer* layer, engine::testing::Driver&) {
+         auto base = std::make_unique<MainLayer>();
+         base->init(layer, 0);
+         base->CannonbtnCallback(nullptr);
+     },
+     3.1},
+    {"ATapOnTheMotherBasesCannon", "the mother base",
+     [](engine::Layer* layer, engine::testing::Driver& driver) {
+         auto base = std::make_unique<MainLayer>();
+         base->init(layer, 0);
+         Vec2 cannon = base->cannonButton->convertToWorldSpaceAR(Vec2::ZERO);
+         base.reset();
+         driver.tap(cannon);
+     },
+     0},
+    {"ASoldiersWalkCycleOnItsMarch", "a soldier",
+     [](engine::Layer* layer, engine::testing::Driver&) {
+         auto soldier = std::make_unique<CharAI>();
+         layer->addChild(soldier->create(0, Vec2(300, 600)), kZBattleDepthOrigin);
+         soldier->MoveFrontAction(1);
+     },
+     1.1},
+};
+
+std::string orphanName(const ::testing::TestParamInfo<Orphan>& info) {
+    return info.param.name;
+}
+
+class OrphanTest : public battle_test::BattleTest, public ::testing::WithParamInterface<Orphan> {};
+
+TEST_P(OrphanTest, ACallBackIntoAPieceThatIsGoneDoesNothingButLogALine) {
+    LogCapture logs;
+    GetParam().leave(layer(), driver());
+    stepSeconds(GetParam().wait);
+    step();
+    EXPECT_EQ(logs.count(std::string("lifeline: a call-back into ") + GetParam().piece +
+                         " came after it was gone and did nothing"),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifeline, OrphanTest, ::testing::ValuesIn(kOrphans), orphanName);
+
+// The game record outlives the main scene: the share and review results the Java part reports
+// through it later, and the web-view ad slot, find no scene to reach.
+using MainSceneLifetimeTest = battle_test::MainSceneFixture;
+
+TEST_F(MainSceneLifetimeTest, TheGameRecordForgetsAMainSceneThatIsGone) {
+    build();
+    ASSERT_EQ(game().socialShareListener, &scene());
+    driver().runScene(engine::Scene::create());
+    step();
+    ASSERT_EQ(TitleScene::getInstance(), nullptr) << "the main scene is gone";
+    EXPECT_EQ(game().socialShareListener, nullptr);
+    EXPECT_EQ(game().storeReviewListener, nullptr);
+    EXPECT_EQ(game().webviewAdsNode, nullptr);
+    Game::onCommonCallback("GameShare", "1");
+    game().onReviewRate();
+    EXPECT_FALSE(game().shareBonusPending);
 }
 
 }  // namespace
