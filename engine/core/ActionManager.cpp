@@ -44,7 +44,10 @@ void ActionManager::removeActionAt(Element& element, std::size_t index, bool sto
     Action* action = element.actions[index];
     if (!action) return;
     element.actions[index] = nullptr;
-    swept_ = false;
+    if (!element.holed) {
+        element.holed = true;
+        holed_.push_back(&element);
+    }
     if (stop) {
         action->stop();
     } else {
@@ -176,20 +179,27 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::sweep() {
-    // Lists and elements only empty through removals; most frames remove nothing.
-    if (swept_) return;
-    swept_ = true;
-    for (Element*& element : elements_) {
+    bool emptied = false;
+    for (Element* element : holed_) {
+        element->holed = false;
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
             auto it = byTarget_.find(element->target);
             if (it != byTarget_.end() && it->second == element) byTarget_.erase(it);
-            delete element;
-            element = nullptr;
+            emptied = true;
         }
     }
-    elements_.erase(std::remove(elements_.begin(), elements_.end(), nullptr), elements_.end());
+    holed_.clear();
+    if (!emptied) return;
+    // The others keep their order.
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [](Element* element) {
+                                       if (!element->actions.empty()) return false;
+                                       delete element;
+                                       return true;
+                                   }),
+                    elements_.end());
 }
 
 }  // namespace engine

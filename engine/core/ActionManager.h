@@ -39,6 +39,7 @@ private:
         Node* target = nullptr;        // null once the node is gone
         std::vector<Action*> actions;  // retained; null once removed
         bool paused = false;
+        bool holed = false;  // a removed action has left a null in the list
     };
     static std::size_t runningCount(const Element& element);
     Element* findElement(const Node* target) const;
@@ -48,7 +49,8 @@ private:
     std::vector<Element*> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
-    bool swept_ = true;  // no removed action or emptied element is left to sweep
+    // The elements with removed actions left to sweep: most frames remove a few actions or none.
+    std::vector<Element*> holed_;
 };
 
 }  // namespace engine

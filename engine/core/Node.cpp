@@ -250,10 +250,6 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     transformDirty_ = true;
 }
 
-Vec2 Node::getAnchorPointInPoints() const {
-    return {contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y};
-}
-
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (ignoreAnchor_ == ignore) return;
     ignoreAnchor_ = ignore;
@@ -297,8 +293,7 @@ void Node::setVisible(bool visible) {
     visible_ = visible;
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+void Node::computeNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     float x = position_.x;
     float y = position_.y;
@@ -321,7 +316,6 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     t.ty = y - (t.b * anchor.x + t.d * anchor.y);
     transform_ = t;
     transformDirty_ = false;
-    return transform_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {

@@ -71,7 +71,9 @@ public:
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const {
+        return {contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y};
+    }
     // When set, the position places the node's bottom-left corner instead of its anchor.
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
@@ -92,7 +94,10 @@ public:
 
     // Parent-space box of the content rect.
     Rect getBoundingBox() const;
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        if (transformDirty_) computeNodeToParentTransform();
+        return transform_;
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -177,6 +182,7 @@ protected:
     std::vector<Node*>& childrenStorage() { return children_; }
 
 private:
+    void computeNodeToParentTransform() const;
     void sortChildren();
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool doCleanup);
