@@ -155,8 +155,8 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Only what was running when the step began takes part: an action started by a call-back,
     // on any node, waits for the next step. Elements and their lists only grow until the sweep.
-    std::vector<std::size_t> actionCounts;
-    actionCounts.reserve(elements_.size());
+    std::vector<std::size_t>& actionCounts = actionCounts_;
+    actionCounts.clear();
     for (const Element* element : elements_)
         actionCounts.push_back(element->actions.size());
     for (std::size_t e = 0; e < actionCounts.size(); ++e) {

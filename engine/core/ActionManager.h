@@ -49,6 +49,8 @@ private:
     std::vector<Element*> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
+    // Each list's length when the step began, kept between frames for its memory.
+    std::vector<std::size_t> actionCounts_;
     // The elements with removed actions left to sweep: most frames remove a few actions or none.
     std::vector<Element*> holed_;
 };

@@ -546,6 +546,10 @@ std::size_t Node::getNumberOfRunningActions() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!visible_) return;
     AffineTransform world = getNodeToParentTransform().concat(parentTransform);
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     sortAllChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
