@@ -248,8 +248,6 @@ void GLRenderer::drawQuad(const Quad& quad) {
     unsigned texture = whiteTexture_;
     bool opaque = !marking_ && quad.color.a == 255;
     bool clear = quad.color.a == 0;
-    // Colour reads one white texel however it is filtered.
-    bool exact = true;
     int page = -1;
     Vec2 uv[4] = {quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]};
     Vec2 texels[4];
@@ -286,9 +284,6 @@ void GLRenderer::drawQuad(const Quad& quad) {
         } else {
             return;
         }
-        exact = texelForPixel(inPixels(quad, pass.designSize, pass.viewportX, pass.viewportY,
-                                       pass.viewportWidth, pass.viewportHeight),
-                              texels);
     } else if (atlas_ && atlas_->ensurePage()) {
         // Colour joins whichever page is drawing, so it never breaks a run.
         page = batchPage_ >= 0 ? batchPage_ : std::max(recentPage_, 0);
@@ -301,6 +296,11 @@ void GLRenderer::drawQuad(const Quad& quad) {
     if (!marking_ && clear) return;
     const float area = areaInside(quad, pass.designSize);
     if (area <= 0) return;
+    // Colour reads one white texel however it is filtered.
+    const bool exact =
+        !quad.texture || texelForPixel(inPixels(quad, pass.designSize, pass.viewportX, pass.viewportY,
+                                                pass.viewportWidth, pass.viewportHeight),
+                                       texels);
     if (marking_ && pass.clips.back().heldBack) {
         passes_.back().clips.back().mask.push_back(quad);
         return;
