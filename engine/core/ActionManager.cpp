@@ -159,7 +159,9 @@ void ActionManager::update(float dt) {
     actionCounts.clear();
     for (const Element* element : elements_)
         actionCounts.push_back(element->actions.size());
-    for (std::size_t e = 0; e < actionCounts.size(); ++e) {
+    const std::size_t count = actionCounts.size();
+    for (std::size_t e = 0; e < count; ++e) {
+        prefetchAhead(e, count);
         Element* element = elements_[e];
         for (std::size_t i = 0; i < actionCounts[e]; ++i) {
             // Re-check each time: an earlier action's call-back may pause, stop or free things.
@@ -176,6 +178,20 @@ void ActionManager::update(float dt) {
     }
     updating_ = false;
     sweep();
+}
+
+void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
+    // An element, its list and its first action lie apart in memory, and a step waits on each in
+    // turn: ask for them a few elements ahead, each as soon as the one before has arrived.
+    if (e + 6 < count) __builtin_prefetch(elements_[e + 6]);
+    if (e + 4 < count) __builtin_prefetch(elements_[e + 4]->actions.data());
+    if (e + 2 < count) {
+        const Element* ahead = elements_[e + 2];
+        if (!ahead->actions.empty() && ahead->actions.front()) {
+            __builtin_prefetch(ahead->actions.front());
+            __builtin_prefetch(ahead->target);
+        }
+    }
 }
 
 void ActionManager::sweep() {

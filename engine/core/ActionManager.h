@@ -44,6 +44,7 @@ private:
     static std::size_t runningCount(const Element& element);
     Element* findElement(const Node* target) const;
     void removeActionAt(Element& element, std::size_t index, bool stop = true);
+    void prefetchAhead(std::size_t element, std::size_t count) const;
     void sweep();
 
     std::vector<Element*> elements_;

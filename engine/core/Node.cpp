@@ -553,10 +553,17 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     sortAllChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(renderer, world);
+        visitChild(i, renderer, world);
     draw(renderer, world);
     for (; i < children_.size(); ++i)
-        children_[i]->visit(renderer, world);
+        visitChild(i, renderer, world);
+}
+
+void Node::visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world) {
+    // A layer's children lie apart in memory: ask for a later one while this one draws.
+    constexpr std::size_t kAhead = 4;
+    if (index + kAhead < children_.size()) __builtin_prefetch(children_[index + kAhead]);
+    children_[index]->visit(renderer, world);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

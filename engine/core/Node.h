@@ -183,6 +183,7 @@ protected:
 
 private:
     void computeNodeToParentTransform() const;
+    void visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world);
     void sortChildren();
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool doCleanup);
