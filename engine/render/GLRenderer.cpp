@@ -56,9 +56,9 @@ std::array<Vec2, 4> inPixels(const Quad& quad, const Size& design, int x, int y,
     return pixels;
 }
 
-bool whole(double value) {
-    // Well below what a rasteriser's sub-pixel steps or a filter's weights resolve.
-    return std::abs(value - std::round(value)) < 1.0 / 1024;
+// Exactly: a centre a hair's breadth off would let linear filtering mix in a neighbour.
+bool whole(float value) {
+    return value == std::floor(value);
 }
 
 // Whether the quad lays its texels one for one onto whole pixels, unturned (mirrored or not): every
@@ -71,8 +71,8 @@ bool texelForPixel(const std::array<Vec2, 4>& pixels, const Vec2 (&texels)[4]) {
     if (texels[0].y != texels[1].y || texels[2].y != texels[3].y || texels[0].x != texels[2].x ||
         texels[1].x != texels[3].x)
         return false;
-    if (std::abs(std::abs(pixels[1].x - pixels[0].x) - std::abs(texels[1].x - texels[0].x)) > 1.0 / 1024 ||
-        std::abs(std::abs(pixels[2].y - pixels[0].y) - std::abs(texels[2].y - texels[0].y)) > 1.0 / 1024)
+    if (std::abs(pixels[1].x - pixels[0].x) != std::abs(texels[1].x - texels[0].x) ||
+        std::abs(pixels[2].y - pixels[0].y) != std::abs(texels[2].y - texels[0].y))
         return false;
     for (int corner : {0, 3}) {
         if (!whole(pixels[corner].x) || !whole(pixels[corner].y) || !whole(texels[corner].x) ||
