@@ -49,6 +49,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         end += action->getDuration();
         ends_.push_back(end);
     }
+    enter(0);
     return initWithDuration(static_cast<float>(end));
 }
 
@@ -58,8 +59,19 @@ Sequence* Sequence::clone() const {
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    current_ = 0;
-    if (!actions_.empty()) actions_[0]->startWithTarget(target);
+    enter(0);
+    if (running_) running_->startWithTarget(target);
+}
+
+void Sequence::enter(std::size_t index) {
+    current_ = index;
+    if (index >= actions_.size()) {
+        running_ = nullptr;
+        return;
+    }
+    running_ = actions_[index].get();
+    runningBegin_ = index == 0 ? 0 : ends_[index - 1];
+    runningEnd_ = ends_[index];
 }
 
 void Sequence::stop() {
@@ -69,18 +81,17 @@ void Sequence::stop() {
 
 void Sequence::update(float progress) {
     const double time = timeAt(progress, duration_);
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* action = actions_[current_].get();
-        const double begin = current_ == 0 ? 0 : ends_[current_ - 1];
-        if (time + kTimeEpsilon < ends_[current_]) {
-            action->update(fraction(time - begin, action->getDuration()));
+    while (FiniteTimeAction* action = running_) {
+        if (time + kTimeEpsilon < runningEnd_) {
+            action->update(fraction(time - runningBegin_, action->getDuration()));
             return;
         }
         action->update(1);
         if (!target_) return;
         action->stop();
         if (!target_) return;
-        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target_);
+        enter(current_ + 1);
+        if (running_) running_->startWithTarget(target_);
     }
 }
 

@@ -37,9 +37,15 @@ protected:
     ~Sequence() override = default;
 
 private:
+    // Makes actions_[current_] the running one, with its span kept at hand: a frame steps a thousand
+    // sequences, and their lists lie elsewhere in memory.
+    void enter(std::size_t index);
+
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // each action's end time from the start of the sequence
     std::size_t current_ = 0;   // the running action; actions_.size() once all have finished
+    FiniteTimeAction* running_ = nullptr;
+    double runningBegin_ = 0, runningEnd_ = 0;
 };
 
 // Runs its actions together; it lasts as long as the longest.

@@ -84,8 +84,11 @@ struct AffineTransform {
 
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Rect apply(const Rect& r) const;  // bounding box of the transformed rect
-    // The transform that applies *this first, then `then`.
-    AffineTransform concat(const AffineTransform& then) const;
+    // The transform that applies *this first, then `t`. Inline: every node drawn takes one.
+    AffineTransform concat(const AffineTransform& t) const {
+        return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+                c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    }
     AffineTransform inverted() const;
     bool operator==(const AffineTransform&) const = default;
 

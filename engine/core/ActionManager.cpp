@@ -44,7 +44,10 @@ void ActionManager::removeActionAt(Element& element, std::size_t index, bool sto
     Action* action = element.actions[index];
     if (!action) return;
     element.actions[index] = nullptr;
-    swept_ = false;
+    if (!element.holed) {
+        element.holed = true;
+        holed_.push_back(&element);
+    }
     if (stop) {
         action->stop();
     } else {
@@ -152,11 +155,13 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Only what was running when the step began takes part: an action started by a call-back,
     // on any node, waits for the next step. Elements and their lists only grow until the sweep.
-    std::vector<std::size_t> actionCounts;
-    actionCounts.reserve(elements_.size());
+    std::vector<std::size_t>& actionCounts = actionCounts_;
+    actionCounts.clear();
     for (const Element* element : elements_)
         actionCounts.push_back(element->actions.size());
-    for (std::size_t e = 0; e < actionCounts.size(); ++e) {
+    const std::size_t count = actionCounts.size();
+    for (std::size_t e = 0; e < count; ++e) {
+        prefetchAhead(e, count);
         Element* element = elements_[e];
         for (std::size_t i = 0; i < actionCounts[e]; ++i) {
             // Re-check each time: an earlier action's call-back may pause, stop or free things.
@@ -175,21 +180,42 @@ void ActionManager::update(float dt) {
     sweep();
 }
 
+void ActionManager::prefetchAhead(std::size_t e, std::size_t count) const {
+    // An element, its list and its first action lie apart in memory, and a step waits on each in
+    // turn: ask for them a few elements ahead, each as soon as the one before has arrived.
+    if (e + 6 < count) __builtin_prefetch(elements_[e + 6]);
+    if (e + 4 < count) __builtin_prefetch(elements_[e + 4]->actions.data());
+    if (e + 2 < count) {
+        const Element* ahead = elements_[e + 2];
+        if (!ahead->actions.empty() && ahead->actions.front()) {
+            __builtin_prefetch(ahead->actions.front());
+            __builtin_prefetch(ahead->target);
+        }
+    }
+}
+
 void ActionManager::sweep() {
-    // Lists and elements only empty through removals; most frames remove nothing.
-    if (swept_) return;
-    swept_ = true;
-    for (Element*& element : elements_) {
+    bool emptied = false;
+    for (Element* element : holed_) {
+        element->holed = false;
         auto& actions = element->actions;
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         if (actions.empty()) {
             auto it = byTarget_.find(element->target);
             if (it != byTarget_.end() && it->second == element) byTarget_.erase(it);
-            delete element;
-            element = nullptr;
+            emptied = true;
         }
     }
-    elements_.erase(std::remove(elements_.begin(), elements_.end(), nullptr), elements_.end());
+    holed_.clear();
+    if (!emptied) return;
+    // The others keep their order.
+    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                   [](Element* element) {
+                                       if (!element->actions.empty()) return false;
+                                       delete element;
+                                       return true;
+                                   }),
+                    elements_.end());
 }
 
 }  // namespace engine

@@ -39,16 +39,21 @@ private:
         Node* target = nullptr;        // null once the node is gone
         std::vector<Action*> actions;  // retained; null once removed
         bool paused = false;
+        bool holed = false;  // a removed action has left a null in the list
     };
     static std::size_t runningCount(const Element& element);
     Element* findElement(const Node* target) const;
     void removeActionAt(Element& element, std::size_t index, bool stop = true);
+    void prefetchAhead(std::size_t element, std::size_t count) const;
     void sweep();
 
     std::vector<Element*> elements_;
     std::unordered_map<const Node*, Element*> byTarget_;
     bool updating_ = false;
-    bool swept_ = true;  // no removed action or emptied element is left to sweep
+    // Each list's length when the step began, kept between frames for its memory.
+    std::vector<std::size_t> actionCounts_;
+    // The elements with removed actions left to sweep: most frames remove a few actions or none.
+    std::vector<Element*> holed_;
 };
 
 }  // namespace engine

@@ -250,10 +250,6 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     transformDirty_ = true;
 }
 
-Vec2 Node::getAnchorPointInPoints() const {
-    return {contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y};
-}
-
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (ignoreAnchor_ == ignore) return;
     ignoreAnchor_ = ignore;
@@ -297,8 +293,7 @@ void Node::setVisible(bool visible) {
     visible_ = visible;
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+void Node::computeNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     float x = position_.x;
     float y = position_.y;
@@ -321,7 +316,6 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     t.ty = y - (t.b * anchor.x + t.d * anchor.y);
     transform_ = t;
     transformDirty_ = false;
-    return transform_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -552,13 +546,24 @@ std::size_t Node::getNumberOfRunningActions() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!visible_) return;
     AffineTransform world = getNodeToParentTransform().concat(parentTransform);
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     sortAllChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(renderer, world);
+        visitChild(i, renderer, world);
     draw(renderer, world);
     for (; i < children_.size(); ++i)
-        children_[i]->visit(renderer, world);
+        visitChild(i, renderer, world);
+}
+
+void Node::visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world) {
+    // A layer's children lie apart in memory: ask for a later one while this one draws.
+    constexpr std::size_t kAhead = 4;
+    if (index + kAhead < children_.size()) __builtin_prefetch(children_[index + kAhead]);
+    children_[index]->visit(renderer, world);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

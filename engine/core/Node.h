@@ -72,7 +72,9 @@ public:
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const {
+        return {contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y};
+    }
     // When set, the position places the node's bottom-left corner instead of its anchor.
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
@@ -93,7 +95,10 @@ public:
 
     // Parent-space box of the content rect.
     Rect getBoundingBox() const;
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        if (transformDirty_) computeNodeToParentTransform();
+        return transform_;
+    }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -178,6 +183,8 @@ protected:
     std::vector<Node*>& childrenStorage() { return children_; }
 
 private:
+    void computeNodeToParentTransform() const;
+    void visitChild(std::size_t index, Renderer& renderer, const AffineTransform& world);
     void sortChildren();
     void insertChild(Node* child, int localZOrder);
     void detachChild(std::size_t index, bool doCleanup);

@@ -100,6 +100,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     rect_ = rect;
     rectRotated_ = rotated;
+    uvDirty_ = true;
     hasRect_ = true;
     setContentSize(untrimmedSize);
     // The trimmed rect is centred in the untrimmed box, moved by the frame's offset.
@@ -140,58 +141,69 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 
 void Sprite::setFlippedX(bool flipped) {
     flippedX_ = flipped;
+    uvDirty_ = true;
 }
 
 void Sprite::setFlippedY(bool flipped) {
     flippedY_ = flipped;
+    uvDirty_ = true;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!hasRect_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
-    float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
-    const Vec2 corners[4] = {transform.apply(Vec2{x1, y1}), transform.apply(Vec2{x2, y1}),
-                             transform.apply(Vec2{x1, y2}), transform.apply(Vec2{x2, y2})};
-    if (renderer.missesView(corners)) return;
+    const float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
+    const float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
     Quad quad;
+    quad.corners[0] = transform.apply(Vec2{x1, y1});
+    quad.corners[1] = transform.apply(Vec2{x2, y1});
+    quad.corners[2] = transform.apply(Vec2{x1, y2});
+    quad.corners[3] = transform.apply(Vec2{x2, y2});
+    if (renderer.missesView(quad.corners)) return;
     quad.texture = texture_.get();
-    std::copy(std::begin(corners), std::end(corners), quad.corners);
     quad.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
     if (const Texture2D* texture = texture_.get(); texture && texture->getPixelsWide() > 0) {
-        float w = static_cast<float>(texture->getPixelsWide());
-        float h = static_cast<float>(texture->getPixelsHigh());
-        float left = rect_.origin.x / w, top = rect_.origin.y / h;
-        if (!rectRotated_) {
-            float right = (rect_.origin.x + rect_.size.width) / w;
-            float bottom = (rect_.origin.y + rect_.size.height) / h;
-            if (flippedX_) std::swap(left, right);
-            if (flippedY_) std::swap(top, bottom);
-            quad.uv[0] = {left, bottom};
-            quad.uv[1] = {right, bottom};
-            quad.uv[2] = {left, top};
-            quad.uv[3] = {right, top};
-        } else {
-            // Stored a quarter turn clockwise: the upright left edge runs along the stored top.
-            float right = (rect_.origin.x + rect_.size.height) / w;
-            float bottom = (rect_.origin.y + rect_.size.width) / h;
-            Vec2 bl{left, top}, br{left, bottom}, tl{right, top}, tr{right, bottom};
-            if (flippedX_) {
-                std::swap(bl, br);
-                std::swap(tl, tr);
-            }
-            if (flippedY_) {
-                std::swap(bl, tl);
-                std::swap(br, tr);
-            }
-            quad.uv[0] = bl;
-            quad.uv[1] = br;
-            quad.uv[2] = tl;
-            quad.uv[3] = tr;
-        }
+        const int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        if (uvDirty_ || uvWidth_ != w || uvHeight_ != h) updateUV(w, h);
+        std::copy(std::begin(uv_), std::end(uv_), quad.uv);
     } else if (texture_) {
         return;  // a texture that failed to load draws nothing
     }
     renderer.drawQuad(quad);
+}
+
+void Sprite::updateUV(int pixelsWide, int pixelsHigh) {
+    uvDirty_ = false;
+    uvWidth_ = pixelsWide;
+    uvHeight_ = pixelsHigh;
+    const float w = static_cast<float>(pixelsWide), h = static_cast<float>(pixelsHigh);
+    float left = rect_.origin.x / w, top = rect_.origin.y / h;
+    if (!rectRotated_) {
+        float right = (rect_.origin.x + rect_.size.width) / w;
+        float bottom = (rect_.origin.y + rect_.size.height) / h;
+        if (flippedX_) std::swap(left, right);
+        if (flippedY_) std::swap(top, bottom);
+        uv_[0] = {left, bottom};
+        uv_[1] = {right, bottom};
+        uv_[2] = {left, top};
+        uv_[3] = {right, top};
+        return;
+    }
+    // Stored a quarter turn clockwise: the upright left edge runs along the stored top.
+    float right = (rect_.origin.x + rect_.size.height) / w;
+    float bottom = (rect_.origin.y + rect_.size.width) / h;
+    Vec2 bl{left, top}, br{left, bottom}, tl{right, top}, tr{right, bottom};
+    if (flippedX_) {
+        std::swap(bl, br);
+        std::swap(tl, tr);
+    }
+    if (flippedY_) {
+        std::swap(bl, tl);
+        std::swap(br, tr);
+    }
+    uv_[0] = bl;
+    uv_[1] = br;
+    uv_[2] = tl;
+    uv_[3] = tr;
 }
 
 }  // namespace engine

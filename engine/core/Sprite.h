@@ -54,6 +54,8 @@ public:
 
 protected:
 private:
+    void updateUV(int pixelsWide, int pixelsHigh);
+
     RefPtr<Texture2D> texture_;
     Rect rect_;
     bool rectRotated_ = false;
@@ -63,6 +65,11 @@ private:
     bool flippedX_ = false;
     bool flippedY_ = false;
     bool hasRect_ = false;
+    // The corners' texture coordinates, kept until the rect, the flips or the texture's size change:
+    // most sprites draw the same picture frame after frame.
+    Vec2 uv_[4];
+    int uvWidth_ = 0, uvHeight_ = 0;
+    bool uvDirty_ = true;
 };
 
 }  // namespace engine

@@ -4,10 +4,14 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/GLQuadProgram.h"
 #include "engine/render/GLTextureParameters.h"
 
 namespace engine {
@@ -15,10 +19,10 @@ namespace {
 
 // 16-bit indices reach 65536 vertices: four per quad.
 constexpr std::size_t kMaxQuadsPerBatch = 16384;
-constexpr GLuint kPositionAttribute = 0;
-constexpr GLuint kTexCoordAttribute = 1;
-constexpr GLuint kColorAttribute = 2;
-// Below every alpha, so nothing is discarded.
+constexpr GLuint kPositionAttribute = GLQuadProgram::kPositionAttribute;
+constexpr GLuint kTexCoordAttribute = GLQuadProgram::kTexCoordAttribute;
+constexpr GLuint kColorAttribute = GLQuadProgram::kColorAttribute;
+// No threshold: quads paint, and nothing is discarded.
 constexpr float kNoThreshold = -1;
 // Render targets get a packed depth-stencil buffer of their own.
 constexpr int kTargetStencilBits = 8;
@@ -30,10 +34,51 @@ constexpr int kSmallestAtlasPage = 1024;
 // when a quad that needs blending follows it: below it, the call saved is worth more.
 constexpr float kLeastOpaqueShare = 0.25f;
 
-bool isOpaque(const Image& image) {
+// Whether every texel's alpha is full, and whether every one's is nil.
+std::pair<bool, bool> opaqueAndClear(const Image& image) {
     const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
-    for (std::size_t alpha = 3; alpha < size; alpha += 4)
-        if (image.pixels[alpha] != 255) return false;
+    bool opaque = true, clear = true;
+    for (std::size_t alpha = 3; alpha < size && (opaque || clear); alpha += 4) {
+        opaque = opaque && image.pixels[alpha] == 255;
+        clear = clear && image.pixels[alpha] == 0;
+    }
+    return {opaque, clear};
+}
+
+// The quad's corners in the framebuffer's pixels, for a design area shown on this viewport.
+std::array<Vec2, 4> inPixels(const Quad& quad, const Size& design, int x, int y, int width, int height) {
+    const float scaleX = design.width > 0 ? static_cast<float>(width) / design.width : 0;
+    const float scaleY = design.height > 0 ? static_cast<float>(height) / design.height : 0;
+    std::array<Vec2, 4> pixels;
+    for (int corner = 0; corner < 4; ++corner)
+        pixels[corner] = {static_cast<float>(x) + quad.corners[corner].x * scaleX,
+                          static_cast<float>(y) + quad.corners[corner].y * scaleY};
+    return pixels;
+}
+
+// Exactly: a centre a hair's breadth off would let linear filtering mix in a neighbour.
+bool whole(float value) {
+    return value == std::floor(value);
+}
+
+// Whether the quad lays its texels one for one onto whole pixels, unturned (mirrored or not): every
+// pixel's centre then falls on a texel's centre, where linear filtering reads that texel alone.
+bool texelForPixel(const std::array<Vec2, 4>& pixels, const Vec2 (&texels)[4]) {
+    // Corners run bl, br, tl, tr: x changes from the first to the second, y from the first to the third.
+    if (pixels[0].y != pixels[1].y || pixels[2].y != pixels[3].y || pixels[0].x != pixels[2].x ||
+        pixels[1].x != pixels[3].x)
+        return false;
+    if (texels[0].y != texels[1].y || texels[2].y != texels[3].y || texels[0].x != texels[2].x ||
+        texels[1].x != texels[3].x)
+        return false;
+    if (std::abs(pixels[1].x - pixels[0].x) != std::abs(texels[1].x - texels[0].x) ||
+        std::abs(pixels[2].y - pixels[0].y) != std::abs(texels[2].y - texels[0].y))
+        return false;
+    for (int corner : {0, 3}) {
+        if (!whole(pixels[corner].x) || !whole(pixels[corner].y) || !whole(texels[corner].x) ||
+            !whole(texels[corner].y))
+            return false;
+    }
     return true;
 }
 
@@ -52,55 +97,6 @@ float areaInside(const Quad& quad, const Size& design) {
     return width > 0 && height > 0 ? width * height : 0;
 }
 
-constexpr const char* kVertexShader = R"(
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform vec4 u_projection;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
-}
-)";
-
-// The threshold discards what a stencil mask should not mark; drawing passes one below any alpha.
-constexpr const char* kFragmentShader = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D u_texture;
-uniform float u_threshold;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    vec4 color = texture2D(u_texture, v_texCoord) * v_color;
-    if (color.a <= u_threshold) discard;
-    gl_FragColor = color;
-}
-)";
-
-GLuint compile(GLenum type, const char* source) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char message[512] = {};
-        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        log("GL renderer: the %s shader does not compile: %s",
-            type == GL_VERTEX_SHADER ? "vertex" : "fragment", message);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 std::unique_ptr<GLRenderer> GLRenderer::create(std::unique_ptr<Surface> surface, TexturePacking packing) {
@@ -113,35 +109,8 @@ std::unique_ptr<GLRenderer> GLRenderer::create(std::unique_ptr<Surface> surface,
 GLRenderer::GLRenderer(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) {}
 
 bool GLRenderer::initialise(TexturePacking packing) {
-    GLuint vertexShader = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vertexShader || !fragmentShader) {
-        if (vertexShader) glDeleteShader(vertexShader);
-        if (fragmentShader) glDeleteShader(fragmentShader);
+    if (!painting_.build(GLQuadProgram::Kind::Painting) || !masking_.build(GLQuadProgram::Kind::Masking))
         return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertexShader);
-    glAttachShader(program_, fragmentShader);
-    glBindAttribLocation(program_, kPositionAttribute, "a_position");
-    glBindAttribLocation(program_, kTexCoordAttribute, "a_texCoord");
-    glBindAttribLocation(program_, kColorAttribute, "a_color");
-    glLinkProgram(program_);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char message[512] = {};
-        glGetProgramInfoLog(program_, sizeof message, nullptr, message);
-        log("GL renderer: the shaders do not link: %s", message);
-        return false;
-    }
-    glUseProgram(program_);
-    projectionLocation_ = glGetUniformLocation(program_, "u_projection");
-    thresholdLocation_ = glGetUniformLocation(program_, "u_threshold");
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
-    glUniform1f(thresholdLocation_, threshold_);
 
     std::vector<uint16_t> indices;
     indices.reserve(kMaxQuadsPerBatch * 6);
@@ -231,7 +200,6 @@ GLRenderer::~GLRenderer() {
         GLuint indexBuffer = indexBuffer_;
         glDeleteBuffers(1, &indexBuffer);
     }
-    if (program_) glDeleteProgram(program_);
 }
 
 GLRenderer::Pass GLRenderer::screenPass(const FrameArea& area) const {
@@ -279,12 +247,15 @@ void GLRenderer::drawQuad(const Quad& quad) {
     if (!pass.clips.empty() && pass.clips.back().ignored && !pass.clips.back().content) return;
     unsigned texture = whiteTexture_;
     bool opaque = !marking_ && quad.color.a == 255;
+    bool clear = quad.color.a == 0;
     int page = -1;
     Vec2 uv[4] = {quad.uv[0], quad.uv[1], quad.uv[2], quad.uv[3]};
+    Vec2 texels[4];
     if (quad.texture) {
         TextureEntry* entry = entryFor(*quad.texture);
         if (!entry) return;
         opaque = opaque && entry->opaque;
+        clear = clear || entry->clear;
         if (entry->slot.placed()) {
             const Vec2& margin = entry->uvMargin;
             for (const Vec2& corner : uv) {
@@ -300,12 +271,16 @@ void GLRenderer::drawQuad(const Quad& quad) {
             texture = atlas_->texture(page);
             // The slot is kept in texels: a page that grows changes its texture coordinates.
             const float across = atlas_->inverseWidth(), down = atlas_->inverseHeight(page);
-            for (Vec2& corner : uv) {
-                corner.x = (entry->uvOffset.x + corner.x * entry->uvScale.x) * across;
-                corner.y = (entry->uvOffset.y + corner.y * entry->uvScale.y) * down;
+            for (int corner = 0; corner < 4; ++corner) {
+                texels[corner] = {entry->uvOffset.x + uv[corner].x * entry->uvScale.x,
+                                  entry->uvOffset.y + uv[corner].y * entry->uvScale.y};
+                uv[corner] = {texels[corner].x * across, texels[corner].y * down};
             }
         } else if (entry->texture) {
             texture = entry->texture;
+            for (int corner = 0; corner < 4; ++corner)
+                texels[corner] = {uv[corner].x * static_cast<float>(entry->width),
+                                  uv[corner].y * static_cast<float>(entry->height)};
         } else {
             return;
         }
@@ -318,9 +293,14 @@ void GLRenderer::drawQuad(const Quad& quad) {
     // Wholly outside the view, or wholly transparent where it paints colour, a quad changes no pixel.
     // Its texture was placed all the same: pictures take their atlas slots in the order of first use,
     // and a slot elsewhere would round their texture coordinates differently.
-    if (!marking_ && quad.color.a == 0) return;
+    if (!marking_ && clear) return;
     const float area = areaInside(quad, pass.designSize);
     if (area <= 0) return;
+    // Colour reads one white texel however it is filtered.
+    const bool exact =
+        !quad.texture || texelForPixel(inPixels(quad, pass.designSize, pass.viewportX, pass.viewportY,
+                                                pass.viewportWidth, pass.viewportHeight),
+                                       texels);
     if (marking_ && pass.clips.back().heldBack) {
         passes_.back().clips.back().mask.push_back(quad);
         return;
@@ -336,6 +316,7 @@ void GLRenderer::drawQuad(const Quad& quad) {
         batchOpaque_ = false;
     }
     if (batchOpaque_) batchOpaqueArea_ += area;
+    batchExact_ = batchExact_ && exact;
     const Color4B& c = quad.color;
     const std::size_t first = vertices_.size();
     vertices_.resize(first + 4);
@@ -360,6 +341,11 @@ void GLRenderer::flush() {
             glDisable(GL_BLEND);
     }
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    // Every pixel of such a batch reads one texel's centre, which the nearest texel gives as linear
+    // filtering would, for less work.
+    const bool nearest = batchExact_;
+    batchExact_ = true;
+    if (nearest) setTextureFilter(GL_NEAREST);
     const char* base = reinterpret_cast<const char*>(vertices_.data());
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           base + offsetof(Vertex, x));
@@ -369,6 +355,7 @@ void GLRenderer::flush() {
                           base + offsetof(Vertex, r));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
+    if (nearest) setTextureFilter(GL_LINEAR);
     vertices_.clear();
 }
 
@@ -401,7 +388,7 @@ bool GLRenderer::upload(const Texture2D& texture, TextureEntry& entry) {
             maxTextureSize_);
         return false;
     }
-    entry.opaque = isOpaque(*image);
+    std::tie(entry.opaque, entry.clear) = opaqueAndClear(*image);
     if (placeInAtlas(*image, entry)) {
         entry.version = texture.getVersion();
         return true;
@@ -491,7 +478,7 @@ bool GLRenderer::makeTarget(Texture2D& texture, TextureEntry& entry) {
             glBindTexture(GL_TEXTURE_2D, entry.texture);
             setTextureParameters();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            entry.opaque = false;
+            entry.opaque = entry.clear = false;
             entry.width = width;
             entry.height = height;
             entry.version = texture.getVersion();
@@ -609,7 +596,7 @@ void GLRenderer::endTarget() {
         pass.target->updateImage(std::move(image));
         TextureEntry& entry = textures_[pass.target];
         entry.version = pass.target->getVersion();
-        entry.opaque = false;
+        entry.opaque = entry.clear = false;
     }
     applyPass(passes_.back());
 }
@@ -762,7 +749,7 @@ void GLRenderer::applyClipState(const Pass& pass) {
     if (levels == 0 || scissor || (marking_ && pass.clips[levels - 1].heldBack)) {
         glDisable(GL_STENCIL_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        setThreshold(kNoThreshold);
+        useProgram(kNoThreshold);
         return;
     }
     const Clip& clip = pass.clips[levels - 1];
@@ -773,7 +760,7 @@ void GLRenderer::applyClipState(const Pass& pass) {
         glStencilMask(bit);
         glStencilFunc(GL_NEVER, clip.inverted ? 0 : bit, bit);
         glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-        setThreshold(clip.threshold < 1 ? clip.threshold : kNoThreshold);
+        useProgram(clip.threshold < 1 ? clip.threshold : kNoThreshold);
     } else {
         // Inside only where this level's bit and every enclosing level's bit are set.
         GLuint levelAndBelow = (bit << 1) - 1;
@@ -781,7 +768,7 @@ void GLRenderer::applyClipState(const Pass& pass) {
         glStencilMask(0);
         glStencilFunc(GL_EQUAL, static_cast<GLint>(levelAndBelow), levelAndBelow);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-        setThreshold(kNoThreshold);
+        useProgram(kNoThreshold);
     }
 }
 
@@ -790,14 +777,19 @@ void GLRenderer::applyPass(const Pass& pass) {
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     float width = pass.designSize.width > 0 ? pass.designSize.width : 1;
     float height = pass.designSize.height > 0 ? pass.designSize.height : 1;
-    glUniform4f(projectionLocation_, 2 / width, 2 / height, -1, -1);
+    projection_[0] = 2 / width;
+    projection_[1] = 2 / height;
+    projection_[2] = projection_[3] = -1;
     applyClipState(pass);
 }
 
-void GLRenderer::setThreshold(float threshold) {
-    if (threshold == threshold_) return;
-    threshold_ = threshold;
-    glUniform1f(thresholdLocation_, threshold);
+void GLRenderer::useProgram(float threshold) {
+    if (threshold == kNoThreshold) {
+        painting_.use(projection_);
+        return;
+    }
+    masking_.use(projection_);
+    masking_.setThreshold(threshold);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Renderer.h"
+#include "engine/render/GLQuadProgram.h"
 #include "engine/render/Surface.h"
 #include "engine/render/TextureAtlas.h"
 
@@ -66,6 +67,7 @@ private:
         Vec2 uvScale, uvOffset, uvMargin;
         bool ownTexture = false;  // kept out of the atlas for good
         bool opaque = false;      // every texel's alpha is full, so its quads need no blending
+        bool clear = false;       // every texel's alpha is nil, so its quads paint nothing
         unsigned version = 0;
         int width = 0;
         int height = 0;
@@ -116,13 +118,12 @@ private:
     void clearStencilLevel(std::size_t level, bool inverted);
     bool scissorBoxFor(const Clip& clip, const Pass& pass, int (&box)[4]) const;
     void stencilFromScissor(Pass& pass);
-    void setThreshold(float threshold);
+    // Paints, or marks a clip mask with the program that drops fragments at or below the threshold.
+    void useProgram(float threshold);
 
     std::unique_ptr<Surface> surface_;
-    unsigned program_ = 0;
-    int projectionLocation_ = -1;
-    int thresholdLocation_ = -1;
-    float threshold_ = -1;
+    GLQuadProgram painting_, masking_;
+    float projection_[4] = {1, 1, 0, 0};
     unsigned indexBuffer_ = 0;
     unsigned whiteTexture_ = 0;
     int stencilBits_ = 0;
@@ -139,6 +140,8 @@ private:
     bool batchOpaque_ = true;
     float batchOpaqueArea_ = 0;
     bool blending_ = true;
+    // Whether every quad batched so far lays its texels one for one onto whole pixels.
+    bool batchExact_ = true;
     bool marking_ = false;  // quads mark a clip mask instead of drawing
     unsigned batchTexture_ = 0;
     int batchPage_ = -1;  // the atlas page batchTexture_ is, or -1

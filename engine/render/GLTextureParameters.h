@@ -4,10 +4,16 @@
 
 namespace engine {
 
-// Every texture the renderer makes samples linearly and clamps at its edges; nothing repeats.
+// Of the bound texture, magnifying and minifying alike.
+inline void setTextureFilter(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+// Every texture the renderer makes samples linearly (a batch that lays texels one for one onto pixels
+// reads the nearest, which is the same texel) and clamps at its edges; nothing repeats.
 inline void setTextureParameters() {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    setTextureFilter(GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }

@@ -208,6 +208,9 @@ public:
     // Seconds until the share bonus is available again; 0 or less, it is.
     float captureCooldown = 0;
     engine::Sprite* bossHpFrame = nullptr;
+    // The picture bossHpFrame was last given: the frame sets it again only when it changes, sparing a
+    // file search per frame.
+    std::string bossHpFramePicture = "UI/monster_hp_frame_mini.png";
     engine::ProgressBar* bossHpBar = nullptr;
     engine::Node* cutInLayer = nullptr;
     engine::Sprite* cutInKey = nullptr;

@@ -3,6 +3,8 @@
 // requests raised elsewhere in Game.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -231,13 +233,14 @@ void TitleScene::BossHpProress() {
     bossHpBar->setPercentage(static_cast<float>(boss.NowBossHp()) / static_cast<float>(boss.NowBossMaxHp()) *
                              100);
     const float barBottom = topBar->getPositionY() - height(topBar) / 2;
-    if (boss.NowBossHp() < 1) {
-        bossHpFrame->setTexture(game().changeImageByLanguage("UI/monster_kill_chance_frame_mini"));
-        focusButton->setPositionY(barBottom - height(focusButton) / 2 - 40);
-    } else {
-        bossHpFrame->setTexture("UI/monster_hp_frame_mini.png");
-        focusButton->setPositionY(barBottom - height(focusButton) / 2 - 30);
+    const bool killChance = boss.NowBossHp() < 1;
+    std::string picture = killChance ? game().changeImageByLanguage("UI/monster_kill_chance_frame_mini")
+                                     : "UI/monster_hp_frame_mini.png";
+    if (picture != bossHpFramePicture) {
+        bossHpFrame->setTexture(picture);
+        bossHpFramePicture = std::move(picture);
     }
+    focusButton->setPositionY(barBottom - height(focusButton) / 2 - (killChance ? 40 : 30));
     bool farFromTop = offset > (screen.height - 95) - (250 * level + 1155) + 150;
     bossHpBar->setVisible(farFromTop);
     bossHpFrame->setVisible(farFromTop);

@@ -162,6 +162,44 @@ struct BatchCase {
     std::size_t drawCalls;
 };
 
+struct FilterCase {
+    const char* name;
+    TexturePacking packing;
+    Vec2 position;  // of the picture's bottom-left corner
+    float scale;
+    int x;             // the pixel looked at, in the row at y 100
+    uint8_t expected;  // its grey
+    int tolerance;
+};
+
+TEST_F(GLRenderer_, ReadsTexelsAsTheyAreOnlyWhereTheyFallOnePerWholePixel) {
+    // A picture of two texels, black then white: where its texels land one per whole pixel each
+    // pixel shows one texel as it is; anywhere else linear filtering mixes the two.
+    const FilterCase cases[] = {
+        {"whole pixels, in the atlas: the white texel", TexturePacking::Atlas, {100, 100}, 1, 101, 255, 0},
+        {"whole pixels, in the atlas: the black texel", TexturePacking::Atlas, {100, 100}, 1, 100, 0, 0},
+        {"whole pixels, a texture of its own", TexturePacking::SeparateTextures, {100, 100}, 1, 101, 255, 0},
+        {"half a pixel over: halfway", TexturePacking::Atlas, {100.5f, 100}, 1, 101, 128, 2},
+        {"four pixels a texel: three eighths of the way", TexturePacking::Atlas, {100, 100}, 4, 103, 96, 2},
+        {"four pixels a texel, its own texture", TexturePacking::SeparateTextures, {100, 100}, 4, 103, 96, 2},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(open({640, 960}, c.packing));
+        if (IsSkipped()) return;
+        auto* scene = Scene::create();
+        auto* sprite =
+            Sprite::createWithTexture(Texture2D::createWithImage(blocks(2, 1, {{kBlack, Color4B::WHITE}})));
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        scene->addChild(sprite);
+        Image frame = draw(scene);
+        const uint8_t grey = c.expected;
+        EXPECT_TRUE(near(pixelAt(frame, c.x, 100), {grey, grey, grey, 255}, c.tolerance));
+    }
+}
+
 TEST_F(GLRenderer_, BatchesRunsOfQuadsThatShareATexture) {
     const BatchCase cases[] = {
         {"one texture", TexturePacking::SeparateTextures, std::vector<int>(500, 1), 1},
