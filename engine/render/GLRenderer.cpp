@@ -111,7 +111,22 @@ GLRenderer::GLRenderer(std::unique_ptr<Surface> surface) : surface_(std::move(su
 bool GLRenderer::initialise(TexturePacking packing) {
     if (!painting_.build(GLQuadProgram::Kind::Painting) || !masking_.build(GLQuadProgram::Kind::Masking))
         return false;
+    buildQuadIndices();
+    makeWhiteTexture();
+    setFixedState();
+    if (packing == TexturePacking::Atlas) startAtlas();
+    readStencilBits();
+    Texture2D::setReleaseHook([this](const Texture2D* texture) { forget(texture); });
+    startWithTheWholeSurface();
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        log("GL renderer: set-up failed (GL error 0x%x)", error);
+        return false;
+    }
+    return true;
+}
 
+void GLRenderer::buildQuadIndices() {
     std::vector<uint16_t> indices;
     indices.reserve(kMaxQuadsPerBatch * 6);
     for (std::size_t quad = 0; quad < kMaxQuadsPerBatch; ++quad) {
@@ -133,8 +148,10 @@ bool GLRenderer::initialise(TexturePacking packing) {
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
     vertices_.reserve(kMaxQuadsPerBatch * 4);
+}
 
-    // Untextured quads sample one white texel, so they batch like any other texture.
+// Untextured quads sample one white texel, so they batch like any other texture.
+void GLRenderer::makeWhiteTexture() {
     GLuint white = 0;
     glGenTextures(1, &white);
     whiteTexture_ = white;
@@ -143,7 +160,9 @@ bool GLRenderer::initialise(TexturePacking packing) {
     setTextureParameters();
     const uint8_t texel[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+}
 
+void GLRenderer::setFixedState() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDisable(GL_DEPTH_TEST);
@@ -153,23 +172,30 @@ bool GLRenderer::initialise(TexturePacking packing) {
     // Straight alpha for colour; alpha accumulates as coverage so render targets keep a usable alpha.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+}
+
+void GLRenderer::startAtlas() {
     const int pageSize = std::min(kAtlasPageSize, maxTextureSize_);
-    if (packing == TexturePacking::Atlas && pageSize >= kSmallestAtlasPage)
-        atlas_ = std::make_unique<TextureAtlas>(pageSize, [this](int page) {
-            // The batched quads hold the page's old texture coordinates, and its old texture name
-            // may come back for another texture.
-            if (atlas_->texture(page) != batchTexture_) return;
-            flush();
-            batchTexture_ = 0;
-            batchPage_ = -1;
-        });
+    if (pageSize < kSmallestAtlasPage) return;
+    atlas_ = std::make_unique<TextureAtlas>(pageSize, [this](int page) {
+        // The batched quads hold the page's old texture coordinates, and its old texture name
+        // may come back for another texture.
+        if (atlas_->texture(page) != batchTexture_) return;
+        flush();
+        batchTexture_ = 0;
+        batchPage_ = -1;
+    });
+}
+
+void GLRenderer::readStencilBits() {
     glBindFramebuffer(GL_FRAMEBUFFER, surface_->getFramebuffer());
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
     if (stencilBits_ < 8)
         log("GL renderer: the surface has %d stencil bits; deeper clips draw unclipped", stencilBits_);
+}
 
-    Texture2D::setReleaseHook([this](const Texture2D* texture) { forget(texture); });
-    // Until the first frame says otherwise, the design area is the whole surface, pixel for pixel.
+// Until the first frame says otherwise, the design area is the whole surface, pixel for pixel.
+void GLRenderer::startWithTheWholeSurface() {
     FrameArea whole;
     whole.designSize =
         Size(static_cast<float>(surface_->getWidth()), static_cast<float>(surface_->getHeight()));
@@ -177,12 +203,6 @@ bool GLRenderer::initialise(TexturePacking packing) {
     whole.viewportHeight = surface_->getHeight();
     passes_.push_back(screenPass(whole));
     applyPass(passes_.back());
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        log("GL renderer: set-up failed (GL error 0x%x)", error);
-        return false;
-    }
-    return true;
 }
 
 GLRenderer::~GLRenderer() {

@@ -100,6 +100,13 @@ private:
 
     explicit GLRenderer(std::unique_ptr<Surface> surface);
     bool initialise(TexturePacking packing);
+    // The set-up's steps, in the order initialise runs them.
+    void buildQuadIndices();
+    void makeWhiteTexture();
+    void setFixedState();
+    void startAtlas();
+    void readStencilBits();
+    void startWithTheWholeSurface();
     Pass screenPass(const FrameArea& area) const;
     void flush();
     TextureEntry* entryFor(const Texture2D& texture);

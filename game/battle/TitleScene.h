@@ -265,6 +265,21 @@ private:
     void buildHeroCutIn();
     void listenToTouchesAndKeys();
     void countThisLaunch();
+    // The frame's steps, in the order update runs them (TitleSceneFrame.cpp).
+    void takeInputUnlessADialogIsOpen();
+    void showTheMonsterWarnings();
+    void startTheCutInWhenAsked();
+    void refreshScoreLabels();
+    void refreshUnderPoweredBadge();
+    void shakeTheView(float dt);
+    void refreshScrollButtons();
+    void lookAtAMonsterKilledByTheCannon();
+    void runTheShareCooldown(float dt);
+    void animateTheLoadingText(float dt);
+    void updateTheRecordDialog();
+    void keepTheBattleMusicPlaying();
+    void saveEveryFewSeconds(float dt);
+    void openTheRateDialogWhenAsked();
     // The HUD's steps, in the order buildHud runs them.
     void buildSideWarningGlows();
     void buildTopBar();

@@ -48,32 +48,69 @@ float height(const engine::Node* node) {
 }  // namespace
 
 void TitleScene::update(float dt) {
-    Game& g = game();
-    LayerManager& field = *gameNode->layerManager;
+    takeInputUnlessADialogIsOpen();
+    showTheMonsterWarnings();
+    startTheCutInWhenAsked();
+    refreshScoreLabels();
+    checkSaveProcress();
+    refreshUnderPoweredBadge();
+    shakeTheView(dt);
+    refreshScrollButtons();
+    BossHpProress();
+    lookAtAMonsterKilledByTheCannon();
+    runTheShareCooldown(dt);
+    if (loading) {
+        animateTheLoadingText(dt);
+    } else {
+        TutorialProcess();
+    }
+    gameNode->update(dt);
+    updateTheRecordDialog();
+    adsManager->update(dt, this);
+    keepTheBattleMusicPlaying();
+    saveEveryFewSeconds(dt);
+    spUnitprocess(dt);
+    openTheRateDialogWhenAsked();
+    if (dialogAdsCountdown > 0) dialogAdsCountdown -= dt;
+}
 
-    mainMenu->setEnabled(!g.dialogOpen);
-    gameNode->setTouchEnable(!g.dialogOpen);
+void TitleScene::takeInputUnlessADialogIsOpen() {
+    const bool dialogOpen = game().dialogOpen;
+    mainMenu->setEnabled(!dialogOpen);
+    gameNode->setTouchEnable(!dialogOpen);
+}
 
-    gameNode->setWarningEnable(g.enemyOnScreen);
-    setWarningEnable(g.enemyOnScreen);
+void TitleScene::showTheMonsterWarnings() {
+    const bool onScreen = game().enemyOnScreen;
+    gameNode->setWarningEnable(onScreen);
+    setWarningEnable(onScreen);
+}
 
-    if (g.cannonCutIn && !cutInStarted) {
+void TitleScene::startTheCutInWhenAsked() {
+    if (game().cannonCutIn && !cutInStarted) {
         cutInStarted = true;
         Fire();
     }
+}
 
+void TitleScene::refreshScoreLabels() {
+    Game& g = game();
     attackLabel->setString(GetStringByScore(truncateToInt64(
         static_cast<float>(g.battlePower) * g.moraleFactor() * static_cast<float>(g.incomeMultiplier))));
     scoreLabel->setString(GetStringByScore(g.score / 10));
     ptsLabel->setPositionX(scoreLabel->getPositionX() + scoreLabel->getContentSize().width / 2 +
                            ptsLabel->getContentSize().width / 2 + 10);
+}
 
-    checkSaveProcress();
-
+void TitleScene::refreshUnderPoweredBadge() {
+    Game& g = game();
     int stage = std::clamp(g.enableLevel, 1, 10);
     underPoweredBadge->setVisible(!(static_cast<float>(g.battlePower) * g.moraleFactor() >
                                     static_cast<float>(neededPower[stage - 1] / 5)));
+}
 
+void TitleScene::shakeTheView(float dt) {
+    Game& g = game();
     if (g.shakeTime > 0) {
         g.shakeTime -= dt;
         float x = fgRangeRand(-30, 30);
@@ -81,86 +118,91 @@ void TitleScene::update(float dt) {
         gameNode->rootNode->setPosition(x, y);
         if (g.shakeTime <= 0) gameNode->rootNode->setPosition(Vec2::ZERO);
     }
+}
 
+void TitleScene::refreshScrollButtons() {
     const float offset = gameNode->GetOffsetY();
-    backToBottomButton->setVisible(offset < -500 && !field.spUnitManager->checkUsingSpUnit());
+    backToBottomButton->setVisible(offset < -500 &&
+                                   !gameNode->layerManager->spUnitManager->checkUsingSpUnit());
     backToTopButton->setVisible(offset >= gameNode->GetMinOffsetY() + 300 && !focusButton->isVisible());
+}
 
-    BossHpProress();
+void TitleScene::lookAtAMonsterKilledByTheCannon() {
+    BossAI& boss = *gameNode->layerManager->bossAI;
+    if (!boss.killedByCannon) return;
+    game().dialogOpen = true;
+    gameNode->moveToTop();
+    boss.killedByCannon = false;
+}
 
-    if (field.bossAI->killedByCannon) {
-        g.dialogOpen = true;
-        gameNode->moveToTop();
-        field.bossAI->killedByCannon = false;
-    }
-
+void TitleScene::runTheShareCooldown(float dt) {
     if (captureCooldown > 0) {
         captureCooldown -= dt;
         DataManager::getInstance()->saveData("SCREEN_CAPTURE_COURT", captureCooldown);
     }
+    Game& g = game();
     if (g.shareBonusPending) {
         g.shareBonusPending = false;
         captureCooldown = 3600;
-        field.bossAI->PressShareAddRecoveryPoint();
+        gameNode->layerManager->bossAI->PressShareAddRecoveryPoint();
     }
+}
 
-    if (loading) {
-        loadingDotTimer -= dt;
-        if (loadingDotTimer < 0) {
-            loadingDotTimer = 0.2f;
-            loadingDots = loadingDots + 1 > 6 ? 1 : loadingDots + 1;
-            loadingLabel->setString(kLoadingText + std::string(static_cast<std::size_t>(loadingDots), '.'));
-        }
-    } else {
-        TutorialProcess();
+void TitleScene::animateTheLoadingText(float dt) {
+    loadingDotTimer -= dt;
+    if (loadingDotTimer < 0) {
+        loadingDotTimer = 0.2f;
+        loadingDots = loadingDots + 1 > 6 ? 1 : loadingDots + 1;
+        loadingLabel->setString(kLoadingText + std::string(static_cast<std::size_t>(loadingDots), '.'));
     }
+}
 
-    gameNode->update(dt);
-
+void TitleScene::updateTheRecordDialog() {
     if (recordDialog->rootNode->isVisible()) recordDialog->update();
     if (recordDialog->shareRequest) {
         tweetBtnCallback(nullptr);
         recordDialog->shareRequest = false;
     }
+}
 
-    adsManager->update(dt, this);
-
+void TitleScene::keepTheBattleMusicPlaying() {
     AudioManager& audio = *AudioManager::getInstance();
     if (!bgmLoopStarted) {
         bgmLoopStarted = true;
         audio.stopBgm(-1);
         audio.playBgm("sounds/BGM/Battle BGM loop.mp3", true);
     }
+    Game& g = game();
     if (g.resumeBattleBgm) {
         bgmLoopStarted = false;
         g.resumeBattleBgm = false;
         audio.resumeAll(true);
     }
+}
 
+void TitleScene::saveEveryFewSeconds(float dt) {
     if (saveTimer > 0) {
         saveTimer -= dt;
     } else {
         saveTimer = kSavePeriod;
-        g.SaveProcess();
+        game().SaveProcess();
         SaveBossHpProcess();
     }
+}
 
-    spUnitprocess(dt);
-
-    if (g.rateDialogRequest) {
-        adsManager->hideWebViewAds(true);
-        g.dialogOpen = true;
-        recordDialog->hide();
-        // Hidden at once, the record dialog never runs its close: it must count as closed, or its
-        // button would ignore every tap from now on.
-        recordDialog->closed = true;
-        g.recordShown = false;
-        field.popUpDialog->hide();
-        showAppiraterDialog();
-        g.rateDialogRequest = false;
-    }
-
-    if (dialogAdsCountdown > 0) dialogAdsCountdown -= dt;
+void TitleScene::openTheRateDialogWhenAsked() {
+    Game& g = game();
+    if (!g.rateDialogRequest) return;
+    adsManager->hideWebViewAds(true);
+    g.dialogOpen = true;
+    recordDialog->hide();
+    // Hidden at once, the record dialog never runs its close: it must count as closed, or its
+    // button would ignore every tap from now on.
+    recordDialog->closed = true;
+    g.recordShown = false;
+    gameNode->layerManager->popUpDialog->hide();
+    showAppiraterDialog();
+    g.rateDialogRequest = false;
 }
 
 void TitleScene::pushVictoryScreen(engine::Texture2D* capture) {
