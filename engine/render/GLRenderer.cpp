@@ -111,7 +111,7 @@ GLRenderer::GLRenderer(std::unique_ptr<Surface> surface) : surface_(std::move(su
 bool GLRenderer::initialise(TexturePacking packing) {
     if (!painting_.build(GLQuadProgram::Kind::Painting) || !masking_.build(GLQuadProgram::Kind::Masking))
         return false;
-    buildQuadIndices();
+    buildQuadBuffers();
     makeWhiteTexture();
     setFixedState();
     if (packing == TexturePacking::Atlas) startAtlas();
@@ -126,7 +126,7 @@ bool GLRenderer::initialise(TexturePacking packing) {
     return true;
 }
 
-void GLRenderer::buildQuadIndices() {
+void GLRenderer::buildQuadBuffers() {
     std::vector<uint16_t> indices;
     indices.reserve(kMaxQuadsPerBatch * 6);
     for (std::size_t quad = 0; quad < kMaxQuadsPerBatch; ++quad) {
@@ -141,9 +141,20 @@ void GLRenderer::buildQuadIndices() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    // Vertices come from client memory: the driver copies each batch once, with no buffer to
-    // reallocate per draw.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // One vertex buffer, sized once for the largest batch, takes each batch in turn: from client
+    // memory the driver would copy every batch again before drawing it.
+    GLuint vertexBuffer = 0;
+    glGenBuffers(1, &vertexBuffer);
+    vertexBuffer_ = vertexBuffer;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
@@ -216,9 +227,10 @@ GLRenderer::~GLRenderer() {
         GLuint white = whiteTexture_;
         glDeleteTextures(1, &white);
     }
-    if (indexBuffer_) {
-        GLuint indexBuffer = indexBuffer_;
-        glDeleteBuffers(1, &indexBuffer);
+    for (unsigned buffer : {indexBuffer_, vertexBuffer_}) {
+        if (!buffer) continue;
+        GLuint name = buffer;
+        glDeleteBuffers(1, &name);
     }
 }
 
@@ -366,13 +378,8 @@ void GLRenderer::flush() {
     const bool nearest = batchExact_;
     batchExact_ = true;
     if (nearest) setTextureFilter(GL_NEAREST);
-    const char* base = reinterpret_cast<const char*>(vertices_.data());
-    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          base + offsetof(Vertex, x));
-    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          base + offsetof(Vertex, u));
-    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          base + offsetof(Vertex, r));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
     if (nearest) setTextureFilter(GL_LINEAR);

@@ -101,7 +101,7 @@ private:
     explicit GLRenderer(std::unique_ptr<Surface> surface);
     bool initialise(TexturePacking packing);
     // The set-up's steps, in the order initialise runs them.
-    void buildQuadIndices();
+    void buildQuadBuffers();
     void makeWhiteTexture();
     void setFixedState();
     void startAtlas();
@@ -132,6 +132,7 @@ private:
     GLQuadProgram painting_, masking_;
     float projection_[4] = {1, 1, 0, 0};
     unsigned indexBuffer_ = 0;
+    unsigned vertexBuffer_ = 0;
     unsigned whiteTexture_ = 0;
     int stencilBits_ = 0;
     int maxTextureSize_ = 0;
