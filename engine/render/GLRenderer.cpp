@@ -19,6 +19,7 @@ namespace {
 
 // 16-bit indices reach 65536 vertices: four per quad.
 constexpr std::size_t kMaxQuadsPerBatch = 16384;
+constexpr std::size_t kFirstBufferQuads = 256;
 constexpr GLuint kPositionAttribute = GLQuadProgram::kPositionAttribute;
 constexpr GLuint kTexCoordAttribute = GLQuadProgram::kTexCoordAttribute;
 constexpr GLuint kColorAttribute = GLQuadProgram::kColorAttribute;
@@ -127,28 +128,15 @@ bool GLRenderer::initialise(TexturePacking packing) {
 }
 
 void GLRenderer::buildQuadBuffers() {
-    std::vector<uint16_t> indices;
-    indices.reserve(kMaxQuadsPerBatch * 6);
-    for (std::size_t quad = 0; quad < kMaxQuadsPerBatch; ++quad) {
-        auto first = static_cast<uint16_t>(quad * 4);
-        // Corners arrive bl, br, tl, tr.
-        for (uint16_t corner : {0, 1, 2, 2, 1, 3})
-            indices.push_back(static_cast<uint16_t>(first + corner));
-    }
-    GLuint indexBuffer = 0;
-    glGenBuffers(1, &indexBuffer);
-    indexBuffer_ = indexBuffer;
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    indexBuffer_ = buffers[0];
+    vertexBuffer_ = buffers[1];
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    // One vertex buffer, sized once for the largest batch, takes each batch in turn: from client
-    // memory the driver would copy every batch again before drawing it.
-    GLuint vertexBuffer = 0;
-    glGenBuffers(1, &vertexBuffer);
-    vertexBuffer_ = vertexBuffer;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);
+    growQuadBuffers(kFirstBufferQuads);
+    // One vertex buffer takes each batch in turn: from client memory the driver would copy every
+    // batch again before drawing it.
     glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -158,7 +146,29 @@ void GLRenderer::buildQuadBuffers() {
     glEnableVertexAttribArray(kPositionAttribute);
     glEnableVertexAttribArray(kTexCoordAttribute);
     glEnableVertexAttribArray(kColorAttribute);
-    vertices_.reserve(kMaxQuadsPerBatch * 4);
+}
+
+// The buffers start small and double as batches outgrow them, up to the largest batch: sizing them
+// for that at once would cost the first frame the driver's allocation of more than a megabyte.
+void GLRenderer::growQuadBuffers(std::size_t quads) {
+    std::size_t size = std::max<std::size_t>(bufferQuads_, 1);
+    while (size < quads)
+        size *= 2;
+    size = std::min(size, kMaxQuadsPerBatch);
+    std::vector<uint16_t> indices;
+    indices.reserve(size * 6);
+    for (std::size_t quad = 0; quad < size; ++quad) {
+        auto first = static_cast<uint16_t>(quad * 4);
+        // Corners arrive bl, br, tl, tr.
+        for (uint16_t corner : {0, 1, 2, 2, 1, 3})
+            indices.push_back(static_cast<uint16_t>(first + corner));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    vertices_.reserve(size * 4);
+    bufferQuads_ = size;
 }
 
 // Untextured quads sample one white texel, so they batch like any other texture.
@@ -378,6 +388,7 @@ void GLRenderer::flush() {
     const bool nearest = batchExact_;
     batchExact_ = true;
     if (nearest) setTextureFilter(GL_NEAREST);
+    if (vertices_.size() / 4 > bufferQuads_) growQuadBuffers(vertices_.size() / 4);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                     vertices_.data());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);

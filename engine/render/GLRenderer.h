@@ -102,6 +102,7 @@ private:
     bool initialise(TexturePacking packing);
     // The set-up's steps, in the order initialise runs them.
     void buildQuadBuffers();
+    void growQuadBuffers(std::size_t quads);
     void makeWhiteTexture();
     void setFixedState();
     void startAtlas();
@@ -133,6 +134,7 @@ private:
     float projection_[4] = {1, 1, 0, 0};
     unsigned indexBuffer_ = 0;
     unsigned vertexBuffer_ = 0;
+    std::size_t bufferQuads_ = 0;  // what the index and vertex buffers hold
     unsigned whiteTexture_ = 0;
     int stencilBits_ = 0;
     int maxTextureSize_ = 0;
