@@ -33,9 +33,11 @@ T withinRange(T value, T low, T high, const std::string& name) {
 // A price below 0 would pay the player for buying.
 template <typename T>
 void noNegativePrices(T* prices, int count, const char* name, const std::string& where = "") {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
+        if (prices[i] >= 0) continue;
         prices[i] = withinRange<T>(prices[i], 0, std::numeric_limits<T>::max(),
                                    engine::formatString("%s%s[%d]", where.c_str(), name, i));
+    }
 }
 
 // A ratio below 0 would turn prices negative; one that is no number at all loads as 0 too.
