@@ -338,11 +338,6 @@ void GLRenderer::drawQuad(const Quad& quad) {
     if (!marking_ && clear) return;
     const float area = areaInside(quad, pass.designSize);
     if (area <= 0) return;
-    // Colour reads one white texel however it is filtered.
-    const bool exact =
-        !quad.texture || texelForPixel(inPixels(quad, pass.designSize, pass.viewportX, pass.viewportY,
-                                                pass.viewportWidth, pass.viewportHeight),
-                                       texels);
     if (marking_ && pass.clips.back().heldBack) {
         passes_.back().clips.back().mask.push_back(quad);
         return;
@@ -358,7 +353,12 @@ void GLRenderer::drawQuad(const Quad& quad) {
         batchOpaque_ = false;
     }
     if (batchOpaque_) batchOpaqueArea_ += area;
-    batchExact_ = batchExact_ && exact;
+    // Colour reads one white texel however it is filtered; once one quad of the batch needs
+    // filtering, the others need not be looked at.
+    if (batchExact_ && quad.texture)
+        batchExact_ = texelForPixel(inPixels(quad, pass.designSize, pass.viewportX, pass.viewportY,
+                                             pass.viewportWidth, pass.viewportHeight),
+                                    texels);
     const Color4B& c = quad.color;
     const std::size_t first = vertices_.size();
     vertices_.resize(first + 4);
