@@ -281,7 +281,7 @@ void Label::relayout() {
     std::vector<float> advances(glyphs_.size());
     for (std::size_t i = 0; i < glyphs_.size(); ++i)
         advances[i] = glyphs_[i].advance;
-    narrowing_ = narrowingFor(advances);
+    narrowing_ = narrowingFor(advances, params);
     if (widthToKeep_ > 0) {
         // Told its width, the label keeps the narrowest its texts have needed, so that a text that
         // changes (a counter, running dots) keeps its letters' width.
@@ -360,12 +360,11 @@ LabelLayoutParams Label::layoutParams() const {
     return params;
 }
 
-float Label::narrowingFor(const std::vector<float>& advances) const {
+float Label::narrowingFor(const std::vector<float>& advances, LabelLayoutParams params) const {
     if (!fallbackFace_) return 1;
     const bool boxed = dimensions_.width > 0 && dimensions_.height > 0;
     const float keep = widthToKeep_ > 0 ? widthToKeep_ : boxed ? dimensions_.width : 0;
     if (keep <= 0) return 1;
-    LabelLayoutParams params = layoutParams();
     const Size box = params.box;
     params.box = Size::ZERO;
     const LabelLayout unwrapped = layoutText(codePoints_, advances, params);

@@ -119,8 +119,9 @@ private:
     void initWithFont(Kind kind, std::shared_ptr<FontFace> face, float fontSize, const std::string& text,
                       const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
     LabelLayoutParams layoutParams() const;
-    // The glyphs' scale that keeps the lines within the width to keep; 1 where nothing is to keep.
-    float narrowingFor(const std::vector<float>& advances) const;
+    // The glyphs' scale that keeps the lines, laid out by `params`, within the width to keep; 1 where
+    // nothing is to keep.
+    float narrowingFor(const std::vector<float>& advances, LabelLayoutParams params) const;
     // Keeps the text if it is valid UTF-8, else logs and keeps nothing.
     void assignText(const std::string& text);
     void relayout();
