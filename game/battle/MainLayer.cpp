@@ -37,6 +37,8 @@ const engine::Color3B kTitleColour{210, 248, 255};
 const engine::Color3B kMissileColour{150, 43, 11};
 const engine::Color3B kTextColour{119, 166, 208};
 constexpr const char* kDetectImage = "MotherBase/mother_base_detect.png";
+// Inside the mother base panel's rounded border.
+constexpr float kPanelTextMargin = 4;
 
 DataManager& data() {
     return *DataManager::getInstance();
@@ -238,6 +240,11 @@ engine::MenuItem* MainLayer::addMissilePart(const engine::Sprite& background, bo
                                       game->labelFont, textSize, left, kTextColour);
     line2->setPosition(labelX, line1->getPositionY() - 24);
     menuPanel->addChild(line2, 1);
+    // The panel ends at the screen's edge, and in the fallback face the Japanese first line would
+    // run past both.
+    const float panelRight = background.getPositionX() + background.getContentSize().width / 2;
+    for (engine::Label* line : {line1, line2})
+        line->setWidthToKeep(panelRight - kPanelTextMargin - labelX);
 
     missileCountLabel = panelLabel("0", game->titleFont, 40, right, kMissileColour);
     missileCountLabel->setPosition(plusAt.x - plusWidth / 2 - slash->getContentSize().width + 10,

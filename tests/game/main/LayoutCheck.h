@@ -78,30 +78,46 @@ public:
     Seen look(engine::Node* root) {
         seen_ = {};
         order_ = 0;
-        const engine::Rect everywhere{-1e6f, -1e6f, 2e6f, 2e6f};
         engine::Node* parent = root->getParent();
         visit(root, parent ? parent->getNodeToWorldTransform() : engine::AffineTransform::IDENTITY,
-              everywhere);
+              kEverywhere, kEverywhere);
         return seen_;
     }
 
 private:
-    void visit(engine::Node* node, const engine::AffineTransform& parentWorld, engine::Rect clip) {
+    static constexpr engine::Rect kEverywhere{-1e6f, -1e6f, 2e6f, 2e6f};
+
+    // `clip`: where the scroll views around the node let it show. `scrolled`: the same, but only
+    // along the directions they scroll, the edges a text can be scrolled past.
+    void visit(engine::Node* node, const engine::AffineTransform& parentWorld, engine::Rect clip,
+               engine::Rect scrolled) {
         if (!node->isVisible()) return;
         const engine::AffineTransform world = node->getNodeToParentTransform().concat(parentWorld);
-        if (auto* view = dynamic_cast<engine::ScrollView*>(node); view && view->isClippingToBounds())
-            clip = intersection(clip, world.apply(engine::Rect(engine::Vec2::ZERO, view->getViewSize())));
+        if (auto* view = dynamic_cast<engine::ScrollView*>(node); view && view->isClippingToBounds()) {
+            const engine::Rect bounds = world.apply(engine::Rect(engine::Vec2::ZERO, view->getViewSize()));
+            clip = intersection(clip, bounds);
+            const engine::ScrollView::Direction direction = view->getDirection();
+            const bool across = direction == engine::ScrollView::Direction::HORIZONTAL ||
+                                direction == engine::ScrollView::Direction::BOTH;
+            const bool down = direction == engine::ScrollView::Direction::VERTICAL ||
+                              direction == engine::ScrollView::Direction::BOTH;
+            scrolled = intersection(scrolled, {across ? bounds.getMinX() : kEverywhere.getMinX(),
+                                               down ? bounds.getMinY() : kEverywhere.getMinY(),
+                                               across ? bounds.size.width : kEverywhere.size.width,
+                                               down ? bounds.size.height : kEverywhere.size.height});
+        }
         node->sortAllChildren();
         const std::vector<engine::Node*>& children = node->getChildren();
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-            visit(children[i], world, clip);
-        note(node, world, clip);
+            visit(children[i], world, clip, scrolled);
+        note(node, world, clip, scrolled);
         for (; i < children.size(); ++i)
-            visit(children[i], world, clip);
+            visit(children[i], world, clip, scrolled);
     }
 
-    void note(engine::Node* node, const engine::AffineTransform& world, const engine::Rect& clip) {
+    void note(engine::Node* node, const engine::AffineTransform& world, const engine::Rect& clip,
+              const engine::Rect& scrolled) {
         const int order = order_++;
         if (auto* label = dynamic_cast<engine::Label*>(node)) {
             if (label->getString().empty()) return;
@@ -109,8 +125,9 @@ private:
             if (alpha < 32) return;
             const engine::Rect ink = world.apply(label->getTextBounds());
             if (ink.size.width < 1 || ink.size.height < 1) return;
-            // Scrolled partly out of its view is the view's business, not the layout's.
-            if (!inside(ink, clip, 0)) return;
+            // Wholly out of its view it is not on the screen; scrolled partly out, that is the
+            // view's business, not the layout's. Cut by the view's other edges is the layout's.
+            if (!ink.intersectsRect(clip) || !inside(ink, scrolled, 0)) return;
             seen_.labels.push_back({label, ink, order});
             return;
         }
